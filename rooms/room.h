@@ -1,0 +1,20 @@
+// The built-in room maps, the current room map, and the drawing of a room.
+#pragma once
+
+constexpr int ROOM_COUNT = 73;
+constexpr int MAP_COLUMNS = 16;
+constexpr int MAP_ROWS = 10;
+constexpr int MAP_CELLS = MAP_COLUMNS * MAP_ROWS;
+constexpr int TILE_SIZE = 32;
+constexpr int TILE_SHEET_PITCH = 36;
+
+constexpr unsigned char TILE_EMPTY = 0;
+constexpr unsigned char TILE_FEATURE = 128;    // codes from here up are never drawn
+constexpr unsigned char TILE_ANIMATED = 129;
+constexpr unsigned char TILE_BLOCK = 130;
+
+extern const unsigned char rooms[ROOM_COUNT][MAP_CELLS];   // data/rooms.cpp
+extern unsigned char roomMap[MAP_CELLS];
+
+int RoomEnter(int index);
+int RoomDraw(const unsigned char *map);

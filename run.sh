@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Sets up a fresh Debian 12 machine, builds the game and its assets, then plays or tests.
+#   bash run.sh play    build and start the game
+#   bash run.sh test    build and run every test, also under AddressSanitizer and UBSan
+set -euo pipefail
+cd "$(dirname "$0")"
+
+PACKAGES=(build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
+          xvfb xdotool imagemagick x11-utils alsa-utils)
+
+install_missing() {
+    local missing=()
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+    done
+    [ ${#missing[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing packages. Install them with:"
+        echo "  sudo apt-get install -y ${missing[*]}"
+        exit 1
+    fi
+    apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+}
+
+build() {   # build DIR [cmake options...]
+    local dir=$1; shift
+    cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+    cmake --build "$dir" -j"$(nproc)"
+}
+
+case "${1:-}" in
+    play)
+        install_missing
+        build build
+        cd build/game && exec ./tessarin
+        ;;
+    test)
+        install_missing
+        build build -DTESSARIN_WERROR=ON
+        (cd build && ctest --output-on-failure -j4)
+        build build-sanitize -DTESSARIN_WERROR=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_BENCH=OFF
+        (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j4 -LE e2e)
+        ;;
+    *)
+        echo "usage: bash run.sh play | test" >&2
+        exit 2
+        ;;
+esac

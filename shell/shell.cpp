@@ -1,0 +1,96 @@
+// Start-up, shutdown and the screen utilities shared by the title, menu and status lines.
+#include "shell/shell.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "sprite/sprite.h"
+
+BITMAP *tileSheet;
+BITMAP *spriteSheet;
+BITMAP *backdrop;
+BITMAP *backBuffer;
+
+// Start-up failures are fatal: one line with the library's reason, then status 1.
+[[noreturn]] static void StartupFail(const char *format)
+{
+    fprintf(stderr, format, allegro_error);
+    exit(1);
+}
+
+static BITMAP *SheetLoad(const char *path, const char *failFormat)
+{
+    BITMAP *sheet = load_bitmap(path, nullptr);
+    if (!sheet)
+        StartupFail(failFormat);
+    return sheet;
+}
+
+int ShellStartup()
+{
+    // Without any display the library itself does not start; that is the graphics failure too.
+    if (allegro_init() != 0)
+        StartupFail("Could not set gfx mode: %s\n");
+    if (install_keyboard() != 0)
+        StartupFail("Could not install the keyboard: %s\n");
+    install_timer();
+    set_color_depth(16);
+    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
+        StartupFail("Could not set gfx mode: %s\n");
+
+    tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");
+    spriteSheet = SheetLoad("sprites.bmp", "Couldn't load sprites.bmp: %s\n");
+    backdrop = SheetLoad("back.bmp", "Couldn't load back.bmp: %s\n");
+    SpriteInit(spriteSheet);
+
+    backBuffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!backBuffer)
+        StartupFail("Couldn't create the back buffer: %s\n");
+    SpriteSetTargets(screen, backBuffer);
+    return 0;
+}
+
+static void BitmapRelease(BITMAP **bitmap)
+{
+    if (*bitmap)
+        destroy_bitmap(*bitmap);
+    *bitmap = nullptr;
+}
+
+int ShellShutdown()
+{
+    BitmapRelease(&spriteSheet);
+    BitmapRelease(&backBuffer);
+    BitmapRelease(&tileSheet);
+    BitmapRelease(&backdrop);
+    return 0;
+}
+
+BITMAP *ImageLoad(const char *path, int *width, int *height)
+{
+    BITMAP *image = load_bitmap(path, nullptr);
+    if (!image)
+        return nullptr;
+    *width = image->w;
+    *height = image->h;
+    return image;
+}
+
+int ImageDraw(BITMAP *image, int x, int y)
+{
+    masked_blit(image, screen, 0, 0, x, y, image->w, image->h);
+    return 0;
+}
+
+int ScreenClear()
+{
+    clear_bitmap(screen);
+    return 0;
+}
+
+int TextDraw(int x, int y, const char *text)
+{
+    // Opaque black cells, so a new text of the same length fully replaces an older one.
+    textout_ex(screen, font, text, x, y, makecol(255, 255, 255), makecol(0, 0, 0));
+    return 0;
+}

@@ -1,0 +1,7 @@
+// Placeholder until this module is written.
+#include "shell/sound.h"
+
+
+int SoundStart() { return 0; }
+int SoundPlay(int /*effect*/) { return 0; }
+int SoundStop() { return 0; }

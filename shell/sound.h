@@ -1,0 +1,22 @@
+// Sound effects: four voices, three samples, fixed playing parameters.
+#pragma once
+
+#include <allegro.h>
+
+enum SoundEffect {
+    SOUND_SHOOT,     // 0
+    SOUND_EXPLODE,   // 1
+    SOUND_LAUNCH,    // 2
+    SOUND_COUNT
+};
+
+struct Sound {
+    const char *file;
+    SAMPLE *sample;   // none until SoundStart, or when the file did not load
+};
+
+extern Sound sounds[SOUND_COUNT];   // data/sounds.cpp
+
+int SoundStart();
+int SoundPlay(int effect);
+int SoundStop();

@@ -1,0 +1,5 @@
+// Combat: the player's weapons against aliens and blocks, and the ship against aliens and their bullets.
+#pragma once
+
+int WeaponsHitTargets();
+int PlayerHitCheck(int ship);
