@@ -13,7 +13,10 @@ constexpr unsigned char TILE_FEATURE = 128;    // codes from here up are never d
 constexpr unsigned char TILE_ANIMATED = 129;
 constexpr unsigned char TILE_BLOCK = 130;
 
+constexpr int TILE_CODES = 93;   // codes 0 to 92 appear in the built-in maps
+
 extern const unsigned char rooms[ROOM_COUNT][MAP_CELLS];   // data/rooms.cpp
+extern const char *const tileNames[TILE_CODES];            // data/tiles.cpp
 extern unsigned char roomMap[MAP_CELLS];
 
 int RoomEnter(int index);
