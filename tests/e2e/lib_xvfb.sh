@@ -1,0 +1,110 @@
+# Shared helpers for the end-to-end scripts: a private X server, held keys and screenshots.
+# Source it from bash:  . "$(dirname "$0")/lib_xvfb.sh"
+#
+#   xvfb_start            starts Xvfb on a free display, exports DISPLAY, stops it on exit
+#   xvfb_stop             stops it early (also runs from the EXIT trap)
+#   key_hold KEY [SECS]   holds an X key (keysym name: Right, Up, space, Escape, h, 1 ...)
+#   shot FILE             saves the 512x384 game picture as a PNG
+#   wait_for CMD... [--timeout SECS]   polls a command until it succeeds
+#   fail MESSAGE          prints "FAIL: MESSAGE" on standard error and exits 1
+#
+# Taps ("xdotool key") are too short for a game that reads the key array every 20 ms; hold keys
+# with key_hold instead.
+
+XVFB_PID=
+XVFB_TRAPS=
+
+fail() {
+    echo "FAIL: $*" >&2
+    exit 1
+}
+
+# Prints a note on standard error so that the ctest log shows how far a script got.
+note() {
+    echo "-- $*" >&2
+}
+
+xvfb_stop() {
+    if [ -n "$XVFB_PID" ]; then
+        kill "$XVFB_PID" 2>/dev/null
+        wait "$XVFB_PID" 2>/dev/null
+        XVFB_PID=
+    fi
+}
+
+# Registers a command to run at exit after the others (later registrations run first).
+xvfb_on_exit() {
+    XVFB_TRAPS="$1; $XVFB_TRAPS"
+    trap "$XVFB_TRAPS" EXIT
+}
+
+xvfb_start() {
+    command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian package xvfb)"
+    command -v xdotool >/dev/null || fail "xdotool is not installed (Debian package xdotool)"
+    local fifo dir
+    dir=$(mktemp -d)
+    fifo=$dir/displayfd
+    mkfifo "$fifo"
+    # -displayfd picks a free display number and writes it once the server accepts clients.
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$dir/xvfb.log" &
+    XVFB_PID=$!
+    xvfb_on_exit xvfb_stop
+    local number=
+    if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
+        cat "$dir/xvfb.log" >&2
+        rm -rf "$dir"
+        fail "Xvfb did not report a display within 20 s"
+    fi
+    rm -rf "$dir"
+    export DISPLAY=:$number
+    note "Xvfb running on $DISPLAY (pid $XVFB_PID)"
+}
+
+key_hold() {
+    local k=$1 secs=${2:-0.15}
+    xdotool keydown "$k" || fail "xdotool keydown $k failed"
+    sleep "$secs"
+    xdotool keyup "$k" || fail "xdotool keyup $k failed"
+}
+
+# GFX_AUTODETECT under X opens a fullscreen-sized mode centred in the 1024x768 root window.
+shot() {
+    command -v import >/dev/null || fail "import is not installed (Debian package imagemagick)"
+    import -window root -depth 8 -crop 512x384+256+192 +repage "$1" \
+        || fail "screenshot to $1 failed"
+}
+
+# Number of distinct colours in a screenshot: 1 means a blank (all one colour) picture.
+shot_colours() {
+    convert "$1" -format '%k' info:
+}
+
+wait_for() {
+    local timeout=20 args=()
+    while [ $# -gt 0 ]; do
+        if [ "$1" = --timeout ]; then timeout=$2; shift 2; else args+=("$1"); shift; fi
+    done
+    local end=$((SECONDS + timeout))
+    until "${args[@]}"; do
+        [ $SECONDS -lt $end ] || return 1
+        sleep 0.1
+    done
+}
+
+# Run directly (ctest registers every script here), the helper checks itself: a server comes up,
+# a held key reaches it, a screenshot has the game picture's size, and the server goes away.
+if [ "${BASH_SOURCE[0]}" = "$0" ]; then
+    set -u
+    xvfb_start
+    xdpyinfo >/dev/null 2>&1 || fail "no X server answers on $DISPLAY"
+    key_hold Right
+    out=$(mktemp -d)
+    xvfb_on_exit "rm -rf '$out'"
+    shot "$out/root.png"
+    size=$(identify -format '%wx%h' "$out/root.png") || fail "identify failed"
+    [ "$size" = 512x384 ] || fail "screenshot is $size, expected 512x384"
+    pid=$XVFB_PID
+    xvfb_stop
+    ! kill -0 "$pid" 2>/dev/null || fail "Xvfb $pid still running after xvfb_stop"
+    echo "lib_xvfb: ok"
+fi
