@@ -17,6 +17,9 @@ struct Sound {
 
 extern Sound sounds[SOUND_COUNT];   // data/sounds.cpp
 
+// How many times each effect was asked for since start (played or not); tests read it.
+extern int soundRequests[SOUND_COUNT];
+
 int SoundStart();
 int SoundPlay(int effect);
 int SoundStop();
