@@ -1,7 +1,50 @@
-// Placeholder until this module is written.
+// Room entry and the room picture: the map copy, the room's features, and the backdrop with tiles.
 #include "rooms/room.h"
+
+#include <cstring>
+
+#include "rooms/specials.h"
+#include "shell/shell.h"
+#include "sprite/sprite.h"
+#include "weapons/weapon.h"
 
 unsigned char roomMap[MAP_CELLS];
 
-int RoomEnter(int /*index*/) { return 0; }
-int RoomDraw(const unsigned char */*map*/) { return 0; }
+// The game asks for room 73 after the last room and never stops counting: every index past
+// the table shows the last room, which is open all round, so the ship can fly on for ever.
+int RoomMapIndex(int index)
+{
+    if (index < 0)
+        return 0;
+    if (index >= ROOM_COUNT)
+        return ROOM_COUNT - 1;
+    return index;
+}
+
+int RoomEnter(int index)
+{
+    memcpy(roomMap, rooms[RoomMapIndex(index)], MAP_CELLS);
+    SpecialsParse(index, roomMap);
+    WeaponsRoomChange();
+    RoomDraw(roomMap);
+    return 0;
+}
+
+// Feature codes (128 and up) are left undrawn: the feature's sprite shows there.
+static void RoomDrawTile(int code, int column, int row)
+{
+    if (code == TILE_EMPTY || code >= TILE_FEATURE)
+        return;
+    masked_blit(tileSheet, backBuffer, TILE_SHEET_PITCH * (code % 16), TILE_SHEET_PITCH * (code / 16),
+                TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE, TILE_SIZE);
+}
+
+int RoomDraw(const unsigned char *map)
+{
+    blit(backdrop, backBuffer, 0, 0, 0, 0, PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
+    for (int row = 0; row < MAP_ROWS; row++)
+        for (int column = 0; column < MAP_COLUMNS; column++)
+            RoomDrawTile(map[MAP_COLUMNS * row + column], column, row);
+    blit(backBuffer, screen, 0, 0, 0, 0, PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
+    return 0;
+}

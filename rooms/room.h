@@ -19,5 +19,7 @@ extern const unsigned char rooms[ROOM_COUNT][MAP_CELLS];   // data/rooms.cpp
 extern const char *const tileNames[TILE_CODES];            // data/tiles.cpp
 extern unsigned char roomMap[MAP_CELLS];
 
+// The row of rooms[] shown for a room index: indices past the last room show the last room.
+int RoomMapIndex(int index);
 int RoomEnter(int index);
 int RoomDraw(const unsigned char *map);
