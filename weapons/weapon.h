@@ -1,6 +1,8 @@
 // The player's weapons: kinds, counts, live weapon objects and the status lines.
 #pragma once
 
+#include <cstddef>
+
 enum WeaponKind {
     WEAPON_BULLET,    // 0
     WEAPON_MACE,      // 1
@@ -47,6 +49,8 @@ extern Weapon *weapons[WEAPON_SLOTS];
 extern int bulletToggle;
 extern int ammo[WEAPON_KIND_COUNT];
 extern int currentWeapon;
+// Where weapon records come from: malloc, unless a test stands in for a failing allocator.
+extern void *(*weaponAllocate)(size_t size);
 
 int WeaponCreate(int x, int y, int dx, int dy, int kind);
 int WeaponsMove();
