@@ -1,16 +1,36 @@
 // Sound effects: the library's mixer with four voices and three samples.
 #include "shell/sound.h"
 
+#include <cstdio>
+
 int soundRequests[SOUND_COUNT];
 
-int SoundStart() { return 0; }
+int SoundStart()
+{
+    reserve_voices(4, 0);
+    if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
+        printf("Sound init failed!\n");
+    fflush(stdout);
+    // Loaded even without a sound system; a missing file just leaves its row empty.
+    for (Sound &sound : sounds)
+        sound.sample = load_sample(sound.file);
+    set_volume(255, 255);
+    return 0;
+}
 
+// A sample that did not load is skipped: the library would crash on it.
 int SoundPlay(int effect)
 {
     if (effect < 0 || effect >= SOUND_COUNT)
         return 0;
     soundRequests[effect]++;
+    if (sounds[effect].sample)
+        play_sample(sounds[effect].sample, 255, 128, 1000, 0);
     return 0;
 }
 
-int SoundStop() { return 0; }
+int SoundStop()
+{
+    remove_sound();
+    return 0;
+}

@@ -1,13 +1,146 @@
-// Placeholder until this module is written.
+// The title sequence shown once after start-up, and the menu shown before every game.
 #include "shell/title.h"
+
+#include <cstdint>
+#include <cstdio>
+
+#include "shell/input.h"
+#include "shell/shell.h"
+
+constexpr int SCREEN_HOLD_MS = 2000;
+// Far above any logo; keeps the library's size arithmetic clear of overflow.
+constexpr int32_t IMAGE_SIDE_MAX = 4096;
 
 BITMAP *menuLogo;
 
-int ImageShowCentred(const char */*path*/) { return 0; }
-int TitleShow() { return 0; }
-// Until the menu exists the program plays a single game.
+struct MenuLine {
+    const char *text;
+    int x, y;
+};
+
+// The help lines name Q/O/A/P although the ship steers with the arrow keys; kept as they are.
+static const MenuLine menuLines[] = {
+    {"Q - Up", 140, 150},
+    {"O - Left", 140, 168},
+    {"A - Down", 260, 150},
+    {"P - Right", 260, 168},
+    {"Space - Shoot", 196, 186},
+    {"1 to 5 - Select Weapon", 160, 204},
+    {"H - Pause", 140, 240},
+    {"Esc - Quit", 260, 240},
+    {"Press Space to begin", 160, 276},
+};
+
+static int32_t BytesLittle(const unsigned char *bytes, int count)
+{
+    uint32_t value = 0;
+    for (int i = count - 1; i >= 0; i--)
+        value = value << 8 | bytes[i];
+    return static_cast<int32_t>(value);
+}
+
+// The library's BMP reader trusts the header's size: a damaged file claiming a huge picture
+// overflows its allocation and crashes it. Such a file counts as one that does not load.
+static int TitleBmpSizeSane(const char *path)
+{
+    unsigned char header[26];
+    FILE *file = fopen(path, "rb");
+    if (!file)
+        return 0;
+    size_t got = fread(header, 1, sizeof header, file);
+    fclose(file);
+    if (got < sizeof header || header[0] != 'B' || header[1] != 'M')
+        return 0;
+    int32_t w, h;
+    if (BytesLittle(header + 14, 4) == 12) {   // the old OS/2 header with 16-bit sides
+        w = BytesLittle(header + 18, 2);
+        h = BytesLittle(header + 20, 2);
+    } else {
+        w = BytesLittle(header + 18, 4);
+        h = BytesLittle(header + 22, 4);
+    }
+    return w >= 1 && w <= IMAGE_SIDE_MAX && h >= 1 && h <= IMAGE_SIDE_MAX;
+}
+
+static BITMAP *TitleImageLoad(const char *path, int *w, int *h)
+{
+    if (!TitleBmpSizeSane(path))
+        return nullptr;
+    return ImageLoad(path, w, h);
+}
+
+int ImageShowCentred(const char *path)
+{
+    ScreenClear();
+    int w = 0;
+    int h = 0;
+    BITMAP *image = TitleImageLoad(path, &w, &h);
+    if (!image) {
+        fprintf(stderr, "Loading %s file failed\n", path);
+    } else {
+        // Truncating division: an image larger than the screen is cut evenly by its edges.
+        ImageDraw(image, (SCREEN_WIDTH - w) / 2, (SCREEN_HEIGHT - h) / 2);
+        destroy_bitmap(image);
+    }
+    rest(SCREEN_HOLD_MS);
+    ScreenClear();
+    return 0;
+}
+
+static void TitleCredit(const char *role, const char *name)
+{
+    ScreenClear();
+    TextDraw(200, 160, role);
+    TextDraw(200, 180, name);
+    rest(SCREEN_HOLD_MS);
+}
+
+int TitleShow()
+{
+    ImageShowCentred("calyxlogo.bmp");
+    TextDraw(200, 180, "Presents");
+    rest(SCREEN_HOLD_MS);
+    ScreenClear();
+    ScreenClear();
+    ImageShowCentred("tessarinlogo.bmp");
+    TitleCredit("Coding", "The Tessarin team");
+    TitleCredit("Graphics", "The Tessarin team");
+    return 0;
+}
+
+// A Space or Esc still held from the title or the game just ended must not count as a choice.
+static void MenuWaitRelease()
+{
+    for (;;) {
+        KeyPoll();
+        if (!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT))
+            return;
+    }
+}
+
+static int MenuWaitChoice()
+{
+    for (;;) {
+        KeyPoll();
+        if (KeyDown(CONTROL_FIRE))
+            return MENU_PLAY;
+        if (KeyDown(CONTROL_QUIT))
+            return MENU_QUIT;
+    }
+}
+
 int MenuShow()
 {
-    static int shown;
-    return shown++ == 0 ? MENU_PLAY : MENU_QUIT;
+    ScreenClear();
+    if (!menuLogo) {
+        int w = 0;
+        int h = 0;
+        menuLogo = TitleImageLoad("tessarinlogo.bmp", &w, &h);
+    }
+    if (menuLogo)
+        ImageDraw(menuLogo, 106, 50);
+    for (const MenuLine &line : menuLines)
+        TextDraw(line.x, line.y, line.text);
+    MenuWaitRelease();
+    return MenuWaitChoice();
 }
