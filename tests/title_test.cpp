@@ -1,0 +1,364 @@
+#include "shell/title.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "shell/shell.h"
+#include "tests/fixture.h"
+
+namespace fs = std::filesystem;
+
+// Runs each test in an empty temporary folder (the title and menu open their images by relative
+// name) and records the screen every time it is about to be cleared, so the pictures that the
+// title shows for its two seconds each can be inspected although `rest` returns at once here.
+class TitleTest : public HeadlessTest {
+protected:
+    static inline std::vector<BITMAP *> *clears;
+    static inline void (*clearOriginal)(BITMAP *, int);
+
+    GFX_VTABLE screenTable;
+    GFX_VTABLE *screenTableOriginal = nullptr;
+    std::vector<BITMAP *> snapshots;
+    fs::path home;
+    fs::path folder;
+
+    static void ClearRecorded(BITMAP *bitmap, int colour)
+    {
+        BITMAP *copy = create_bitmap(bitmap->w, bitmap->h);
+        blit(bitmap, copy, 0, 0, 0, 0, bitmap->w, bitmap->h);
+        clears->push_back(copy);
+        clearOriginal(bitmap, colour);
+    }
+
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        MenuLogoForget();
+        home = fs::current_path();
+        char name[] = "/tmp/tessarin-title-XXXXXX";
+        ASSERT_NE(mkdtemp(name), nullptr);
+        folder = name;
+        fs::current_path(folder);
+        screenTableOriginal = screen->vtable;
+        screenTable = *screenTableOriginal;
+        clearOriginal = screenTable.clear_to_color;
+        screenTable.clear_to_color = ClearRecorded;
+        screen->vtable = &screenTable;
+        clears = &snapshots;
+    }
+
+    void TearDown() override
+    {
+        screen->vtable = screenTableOriginal;
+        for (BITMAP *b : snapshots)
+            destroy_bitmap(b);
+        MenuLogoForget();
+        fs::current_path(home);
+        fs::remove_all(folder);
+    }
+
+    static void MenuLogoForget()
+    {
+        if (menuLogo)
+            destroy_bitmap(menuLogo);
+        menuLogo = nullptr;
+    }
+
+    // A picture in one colour with a mask-pink top-left pixel, saved as a BMP.
+    static void ImageWrite(const char *path, int w, int h)
+    {
+        BITMAP *image = create_bitmap(w, h);
+        clear_to_color(image, makecol(80, 160, 40));
+        putpixel(image, 0, 0, makecol(255, 0, 255));
+        ASSERT_EQ(save_bitmap(path, image, nullptr), 0);
+        destroy_bitmap(image);
+    }
+
+    static void BytesWrite(const char *path, const std::vector<uint8_t> &bytes)
+    {
+        FILE *file = fopen(path, "wb");
+        ASSERT_NE(file, nullptr);
+        fwrite(bytes.data(), 1, bytes.size(), file);
+        fclose(file);
+    }
+
+    static BITMAP *BlackScreen()
+    {
+        BITMAP *b = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+        clear_to_color(b, makecol(0, 0, 0));
+        return b;
+    }
+
+    // The expected picture of `path` drawn with its corner at (x, y) on a black screen.
+    static BITMAP *ImageScreen(const char *path, int x, int y)
+    {
+        BITMAP *b = BlackScreen();
+        BITMAP *image = load_bitmap(path, nullptr);
+        if (image) {
+            masked_blit(image, b, 0, 0, x, y, image->w, image->h);
+            destroy_bitmap(image);
+        }
+        return b;
+    }
+
+    static void TextPut(BITMAP *b, int x, int y, const char *text)
+    {
+        textout_ex(b, font, text, x, y, makecol(255, 255, 255), makecol(0, 0, 0));
+    }
+
+    // The first differing pixel, or "" when the two pictures are the same.
+    static std::string Difference(BITMAP *actual, BITMAP *expected)
+    {
+        for (int y = 0; y < expected->h; y++)
+            for (int x = 0; x < expected->w; x++)
+                if (getpixel(actual, x, y) != getpixel(expected, x, y))
+                    return "first difference at (" + std::to_string(x) + "," + std::to_string(y) +
+                           ")";
+        return "";
+    }
+
+    static bool IsBlack(BITMAP *b)
+    {
+        for (int y = 0; y < b->h; y++)
+            for (int x = 0; x < b->w; x++)
+                if (getpixel(b, x, y) != makecol(0, 0, 0))
+                    return false;
+        return true;
+    }
+
+    // The screen as shown during the two seconds of an ImageShowCentred: just before its last clear.
+    BITMAP *ShownByImageShowCentred(const char *path)
+    {
+        size_t before = snapshots.size();
+        ImageShowCentred(path);
+        EXPECT_GE(snapshots.size(), before + 2);
+        return snapshots.back();
+    }
+};
+
+TEST_F(TitleTest, ImageShowCentredTruncatesTowardZero)
+{
+    struct Case {
+        int w, h, x, y;
+    } cases[] = {
+        {300, 100, 106, 142},
+        {301, 101, 105, 141},
+        {512, 384, 0, 0},
+        {600, 400, -44, -8},   // larger than the screen: cut evenly by its edges
+        {601, 401, -44, -8},   // -89/2 and -17/2 truncate to -44 and -8, not down to -45 and -9
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+        ImageWrite("logo.bmp", c.w, c.h);
+        clear_to_color(screen, makecol(255, 255, 255));
+        BITMAP *expected = ImageScreen("logo.bmp", c.x, c.y);
+        EXPECT_EQ(Difference(ShownByImageShowCentred("logo.bmp"), expected), "");
+        destroy_bitmap(expected);
+        EXPECT_TRUE(IsBlack(screen)) << "the screen is cleared after the image";
+    }
+}
+
+// Damage that the library's BMP reader does not survive on its own (a header claiming a huge
+// picture crashed it) must count as an image that does not load.
+TEST_F(TitleTest, MissingOrDamagedImageIsReportedAndLeavesTheScreenBlack)
+{
+    ImageWrite("good.bmp", 40, 30);
+    std::vector<uint8_t> good;
+    {
+        FILE *file = fopen("good.bmp", "rb");
+        ASSERT_NE(file, nullptr);
+        for (int c; (c = fgetc(file)) != EOF;)
+            good.push_back(static_cast<uint8_t>(c));
+        fclose(file);
+    }
+    auto withInt32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
+        for (int i = 0; i < 4; i++)
+            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
+        return bytes;
+    };
+    std::vector<uint8_t> garbage(600);
+    for (size_t i = 0; i < garbage.size(); i++)
+        garbage[i] = static_cast<uint8_t>(i * 37 + 11);
+
+    struct Case {
+        const char *what;
+        bool write;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"missing", false, {}},
+        {"empty", true, {}},
+        {"header cut short", true, std::vector<uint8_t>(good.begin(), good.begin() + 20)},
+        {"not a BMP", true, garbage},
+        {"70000x70000", true, withInt32(withInt32(good, 18, 70000), 22, 70000)},
+        {"width 2^31-1", true, withInt32(good, 18, 0x7FFFFFFF)},
+        {"negative height", true, withInt32(good, 22, static_cast<uint32_t>(-30))},
+        {"zero width", true, withInt32(good, 18, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove("title.bmp");
+        if (c.write)
+            BytesWrite("title.bmp", c.bytes);
+        clear_to_color(screen, makecol(255, 255, 255));
+        testing::internal::CaptureStderr();
+        BITMAP *shown = ShownByImageShowCentred("title.bmp");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loading title.bmp file failed\n");
+        EXPECT_TRUE(IsBlack(shown));
+    }
+}
+
+TEST_F(TitleTest, TitleSequenceShowsItsScreensInOrderAndGoesOnWithoutTheGroupLogo)
+{
+    ImageWrite("tessarinlogo.bmp", 300, 100);   // calyxlogo.bmp is missing
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(TitleShow(), 0);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Loading calyxlogo.bmp file failed\n");
+
+    BITMAP *presents = BlackScreen();
+    TextPut(presents, 200, 180, "Presents");
+    BITMAP *logo = ImageScreen("tessarinlogo.bmp", 106, 142);
+    BITMAP *coding = BlackScreen();
+    TextPut(coding, 200, 160, "Coding");
+    TextPut(coding, 200, 180, "The Tessarin team");
+    BITMAP *graphics = BlackScreen();
+    TextPut(graphics, 200, 160, "Graphics");
+    TextPut(graphics, 200, 180, "The Tessarin team");
+
+    // Every non-black picture the title showed, in order; the last one stays on the screen.
+    std::vector<BITMAP *> shown;
+    bool blackBeforePresents = false;
+    for (BITMAP *b : snapshots) {
+        if (!IsBlack(b))
+            shown.push_back(b);
+        else if (shown.empty())
+            blackBeforePresents = true;
+    }
+    EXPECT_TRUE(blackBeforePresents) << "the missing logo's two seconds are black";
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_EQ(Difference(shown[0], presents), "");
+    EXPECT_EQ(Difference(shown[1], logo), "");
+    EXPECT_EQ(Difference(shown[2], coding), "");
+    EXPECT_EQ(Difference(screen, graphics), "");
+    for (BITMAP *b : {presents, logo, coding, graphics})
+        destroy_bitmap(b);
+}
+
+// Feeds the key array one state per KeyPoll (the last one repeats) and counts the polls.
+struct KeyScript {
+    struct State {
+        bool space, esc;
+    };
+    std::vector<State> states;
+    int polls = 0;
+
+    void Install()
+    {
+        testKeyHook = [this] {
+            if (polls > 10000)
+                throw std::runtime_error("the menu never decided");
+            const State &s = states[std::min<size_t>(polls, states.size() - 1)];
+            key[KEY_SPACE] = s.space;
+            key[KEY_ESC] = s.esc;
+            polls++;
+        };
+    }
+};
+
+TEST_F(TitleTest, MenuWaitsForBothKeysReleasedThenSpaceWins)
+{
+    constexpr KeyScript::State NONE{false, false}, SPACE{true, false}, ESC{false, true},
+        BOTH{true, true};
+    struct Case {
+        const char *what;
+        std::vector<KeyScript::State> states;
+        int result;
+        int decidedAt;   // index of the first state that may decide
+    } cases[] = {
+        {"space", {NONE, SPACE}, MENU_PLAY, 1},
+        {"esc", {NONE, NONE, ESC}, MENU_QUIT, 2},
+        {"space and esc together", {NONE, BOTH}, MENU_PLAY, 1},
+        {"esc from the game still held, then space", {ESC, ESC, ESC, NONE, SPACE}, MENU_PLAY, 4},
+        {"esc still held is not a quit", {ESC, ESC, NONE, ESC}, MENU_QUIT, 3},
+        {"space from the title still held, then esc", {SPACE, SPACE, NONE, ESC}, MENU_QUIT, 3},
+        {"both held, one let go is not enough", {BOTH, SPACE, ESC, NONE, SPACE}, MENU_PLAY, 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        KeyScript script{c.states};
+        script.Install();
+        EXPECT_EQ(MenuShow(), c.result);
+        EXPECT_GT(script.polls, c.decidedAt);
+    }
+}
+
+TEST_F(TitleTest, MenuDrawsTheHelpLinesByteForByte)
+{
+    KeyScript script{{{false, false}, {true, false}}};
+    script.Install();
+    clear_to_color(screen, makecol(255, 255, 255));
+    ASSERT_EQ(MenuShow(), MENU_PLAY);
+
+    BITMAP *expected = BlackScreen();
+    struct Line {
+        int x, y;
+        const char *text;
+    } lines[] = {
+        {140, 150, "Q - Up"},
+        {140, 168, "O - Left"},
+        {260, 150, "A - Down"},
+        {260, 168, "P - Right"},
+        {196, 186, "Space - Shoot"},
+        {160, 204, "1 to 5 - Select Weapon"},
+        {140, 240, "H - Pause"},
+        {260, 240, "Esc - Quit"},
+        {160, 276, "Press Space to begin"},
+    };
+    for (const Line &l : lines)
+        TextPut(expected, l.x, l.y, l.text);
+    EXPECT_EQ(Difference(screen, expected), "");
+    destroy_bitmap(expected);
+}
+
+TEST_F(TitleTest, MenuLogoIsRetriedWhileMissingThenKeptInMemory)
+{
+    KeyScript script{{{false, false}, {true, false}}};
+    int black = makecol(0, 0, 0);
+    int logoColour = makecol(80, 160, 40);
+    auto show = [&] {
+        script.polls = 0;
+        script.Install();
+        clear_to_color(screen, makecol(255, 255, 255));
+        ASSERT_EQ(MenuShow(), MENU_PLAY);
+    };
+
+    show();
+    EXPECT_EQ(menuLogo, nullptr);
+    EXPECT_EQ(getpixel(screen, 200, 100), black);
+
+    show();   // still missing: tried again, still nothing
+    EXPECT_EQ(menuLogo, nullptr);
+
+    ImageWrite("tessarinlogo.bmp", 300, 100);
+    show();
+    ASSERT_NE(menuLogo, nullptr);
+    EXPECT_EQ(getpixel(screen, 106, 50), black) << "mask colour leaves the cleared screen";
+    EXPECT_EQ(getpixel(screen, 107, 50), logoColour);
+    EXPECT_EQ(getpixel(screen, 405, 149), logoColour);
+    EXPECT_EQ(getpixel(screen, 105, 100), black);
+    EXPECT_EQ(getpixel(screen, 406, 100), black);
+    EXPECT_EQ(getpixel(screen, 200, 150), black);
+
+    BITMAP *loaded = menuLogo;
+    fs::remove("tessarinlogo.bmp");
+    show();   // drawn from memory, not reloaded
+    EXPECT_EQ(menuLogo, loaded);
+    EXPECT_EQ(getpixel(screen, 107, 50), logoColour);
+}
