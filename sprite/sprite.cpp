@@ -163,13 +163,18 @@ static void SpriteDraw(Sprite &s)
     s.drawnY = s.y;
 }
 
+// One scan finds the placed slots for both passes; erasing changes no x, so the list stays right.
 int SpriteDrawAll()
 {
-    for (const Sprite &s : sprites)
-        if (s.x != -1 && s.drawnX != -1)
-            SpriteErase(s);
+    static Sprite *placed[SPRITE_COUNT];
+    int count = 0;
     for (Sprite &s : sprites)
         if (s.x != -1)
-            SpriteDraw(s);
+            placed[count++] = &s;
+    for (int i = 0; i < count; i++)
+        if (placed[i]->drawnX != -1)
+            SpriteErase(*placed[i]);
+    for (int i = 0; i < count; i++)
+        SpriteDraw(*placed[i]);
     return 0;
 }
