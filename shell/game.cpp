@@ -1,9 +1,9 @@
 // One game: the start sequence, the fixed-step loop, pause and quit, and the timing lines.
 #include "shell/game.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <cstring>
 
 #include "rooms/features.h"
 #include "rooms/room.h"
@@ -17,6 +17,7 @@
 #include "weapons/weapon.h"
 
 constexpr clock_t TICKS_PER_STEP = 2;
+constexpr clock_t TICKS_PER_SECOND = 100;
 
 clock_t GameClockSystem()
 {
@@ -26,6 +27,14 @@ clock_t GameClockSystem()
 
 clock_t (*gameClock)() = GameClockSystem;
 
+// The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
+// taken in unsigned arithmetic, which wraps by definition, and read back as signed.
+clock_t GameTicksSince(clock_t start, clock_t now)
+{
+    using Unsigned = std::make_unsigned_t<clock_t>;
+    return static_cast<clock_t>(static_cast<Unsigned>(now) - static_cast<Unsigned>(start));
+}
+
 int GameStart()
 {
     for (int i = 0; i < TRAIL_COUNT; i++)
@@ -34,8 +43,9 @@ int GameStart()
         if (weapons[i])
             WeaponRemove(i);
     SpecialsClear(0);
-    memcpy(ammo, ammoStart, sizeof ammo);
+    std::copy(ammoStart, ammoStart + WEAPON_KIND_COUNT, ammo);
     SpriteReset();
+    // The status lines go first; the room drawing covers only the playfield above them.
     WeaponSelect(WEAPON_ROCKET);
     roomIndex = 0;
     RoomEnter(0);
@@ -43,9 +53,9 @@ int GameStart()
     return 0;
 }
 
-// Returns 1 when the quit control is held at the end of the step.
 int GameStep()
 {
+    // The ship shows where the previous step's PlayerStep put it.
     SpriteMoveXY(playerSprite, playerFacingLeft, playerX, playerY);
     SpecialsUpdate(roomIndex);
     WeaponsMove();
@@ -56,31 +66,38 @@ int GameStep()
     ExplosionsUpdate();
     KeyPoll();
     PlayerStep();
-    return KeyDown(CONTROL_QUIT);
+    return KeyDown(CONTROL_QUIT) ? 1 : 0;
 }
 
-static void PauseWaitUntil(int held)
+static void PauseWaitWhile(int held)
 {
-    for (;;) {
+    do
         KeyPoll();
-        if ((KeyDown(CONTROL_PAUSE) != 0) == (held != 0))
-            return;
-    }
+    while ((KeyDown(CONTROL_PAUSE) != 0) == (held != 0));
 }
 
-// Release, press, release; the time spent paused is not caught up afterwards.
+// Release, press, release. Nothing moves or is drawn meanwhile, and no other control is read.
 static void GamePause()
 {
-    PauseWaitUntil(0);
-    PauseWaitUntil(1);
-    PauseWaitUntil(0);
+    PauseWaitWhile(1);
+    PauseWaitWhile(0);
+    PauseWaitWhile(1);
 }
 
 static void TimingLinePrint(const char *format, int count, clock_t elapsed)
 {
-    const int64_t rate = elapsed > 0 ? int64_t{count} * 100 / elapsed : 0;
-    printf(format, count, static_cast<int>(elapsed / 100), static_cast<int>(elapsed % 100),
-           static_cast<int>(rate));
+    // In 64 bits: a count above 21 million (five days of steps) times 100 would overflow an int.
+    const int64_t rate = elapsed > 0 ? int64_t{count} * TICKS_PER_SECOND / elapsed : 0;
+    printf(format, count, static_cast<int>(elapsed / TICKS_PER_SECOND),
+           static_cast<int>(elapsed % TICKS_PER_SECOND), static_cast<int>(rate));
+}
+
+int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed)
+{
+    elapsed = std::max<clock_t>(elapsed, 0);
+    TimingLinePrint("%d game \"frames\" in %d.%02d seconds: %d fps\n", stepCount, elapsed);
+    TimingLinePrint("%d frames in %d.%02d seconds: %d fps\n", frameCount, elapsed);
+    return 0;
 }
 
 int GamePlay()
@@ -90,38 +107,35 @@ int GamePlay()
     int frameCount = 0;
     int quitRequested = 0;
     int stepRan = 0;
-    // Ticks are counted from the start of the game: the raw clock is far above INT32_MAX on a
-    // machine that has been up for weeks.
+    // Loop times are counted from startTick, so they stay small however long the machine is up.
     const clock_t startTick = gameClock();
     clock_t nextTick = 0;
     ExplosionsInit();
 
     for (;;) {
-        const clock_t now = gameClock() - startTick;
+        const clock_t now = GameTicksSince(startTick, gameClock());
         if (nextTick < now) {
             nextTick += TICKS_PER_STEP;
             stepRan = 1;
+            stepCount++;
             if (GameStep())
                 quitRequested = 1;
-            stepCount++;
             continue;
         }
         if (stepRan) {
             SpriteDrawAll();
             stepRan = 0;
             frameCount++;
-            KeyPoll();
             if (KeyDown(CONTROL_PAUSE)) {
                 GamePause();
-                nextTick = gameClock() - startTick;
+                // The paused time is not caught up.
+                nextTick = GameTicksSince(startTick, gameClock());
             }
         }
         if (quitRequested)
             break;
     }
 
-    const clock_t elapsed = gameClock() - startTick;
-    TimingLinePrint("%d game \"frames\" in %d.%02d seconds: %d fps\n", stepCount, elapsed);
-    TimingLinePrint("%d frames in %d.%02d seconds: %d fps\n", frameCount, elapsed);
+    GameTimingPrint(stepCount, frameCount, GameTicksSince(startTick, gameClock()));
     return 0;
 }

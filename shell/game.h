@@ -7,6 +7,12 @@
 extern clock_t (*gameClock)();
 clock_t GameClockSystem();
 
+// Ticks from `start` to `now`, correct across a wrap of the raw clock.
+clock_t GameTicksSince(clock_t start, clock_t now);
+
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
-int GameStep();    // one game step, in its fixed order
+int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control; prints the two timing lines
+
+// The two lines printed after a game; `elapsed` in clock ticks.
+int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed);

@@ -1,3 +1,4 @@
+// The controls: the key each one reads, and the keyboard poll for drivers that need one.
 #include "shell/input.h"
 
 #include <allegro.h>
@@ -12,6 +13,8 @@ void (*keyPollHook)() = KeyPollSystem;
 
 int KeyDown(int control)
 {
+    if (control < 0 || control >= CONTROL_COUNT)
+        return 0;
     return key[keyMap[control]] != 0;
 }
 

@@ -19,6 +19,7 @@ enum Control {
 extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp
 
 // Nonzero while the control's key is held; reads the library's key array afresh every call.
+// A value outside Control is never held.
 int KeyDown(int control);
 
 // Called once per game step and in every pass of a wait loop. Polls the keyboard when the

@@ -44,8 +44,12 @@ int ShellStartup()
     SpriteInit(spriteSheet);
 
     backBuffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!backBuffer)
-        StartupFail("Couldn't create the back buffer: %s\n");
+    if (!backBuffer) {
+        // Only memory runs out here, and the library leaves no reason of its own for it.
+        fprintf(stderr, "Couldn't create the %dx%d back buffer: out of memory\n", SCREEN_WIDTH,
+                SCREEN_HEIGHT);
+        exit(1);
+    }
     SpriteSetTargets(screen, backBuffer);
     return 0;
 }
@@ -66,6 +70,7 @@ int ShellShutdown()
     return 0;
 }
 
+// The caller owns the image. A missing or unreadable file is the caller's to report.
 BITMAP *ImageLoad(const char *path, int *width, int *height)
 {
     BITMAP *image = load_bitmap(path, nullptr);
@@ -78,6 +83,8 @@ BITMAP *ImageLoad(const char *path, int *width, int *height)
 
 int ImageDraw(BITMAP *image, int x, int y)
 {
+    if (!image)
+        return -1;
     masked_blit(image, screen, 0, 0, x, y, image->w, image->h);
     return 0;
 }
@@ -91,6 +98,8 @@ int ScreenClear()
 int TextDraw(int x, int y, const char *text)
 {
     // Opaque black cells, so a new text of the same length fully replaces an older one.
-    textout_ex(screen, font, text, x, y, makecol(255, 255, 255), makecol(0, 0, 0));
+    const int depth = bitmap_color_depth(screen);
+    textout_ex(screen, font, text, x, y, makecol_depth(depth, 255, 255, 255),
+               makecol_depth(depth, 0, 0, 0));
     return 0;
 }
