@@ -72,11 +72,14 @@ protected:
         menuLogo = nullptr;
     }
 
-    // A picture in one colour with a mask-pink top-left pixel, saved as a BMP.
+    // A picture whose every column and row differ from their neighbours, so an offset by one
+    // pixel shows, with a mask-pink top-left pixel; saved as a BMP.
     static void ImageWrite(const char *path, int w, int h)
     {
         BITMAP *image = create_bitmap(w, h);
-        clear_to_color(image, makecol(80, 160, 40));
+        for (int y = 0; y < h; y++)
+            for (int x = 0; x < w; x++)
+                putpixel(image, x, y, makecol(x * 8 % 256, y * 4 % 256, 100));
         putpixel(image, 0, 0, makecol(255, 0, 255));
         ASSERT_EQ(save_bitmap(path, image, nullptr), 0);
         destroy_bitmap(image);
@@ -114,11 +117,12 @@ protected:
         textout_ex(b, font, text, x, y, makecol(255, 255, 255), makecol(0, 0, 0));
     }
 
-    // The first differing pixel, or "" when the two pictures are the same.
-    static std::string Difference(BITMAP *actual, BITMAP *expected)
+    // The first differing pixel in the area, or "" when the two pictures agree there.
+    static std::string Difference(BITMAP *actual, BITMAP *expected, int left = 0, int top = 0,
+                                  int right = SCREEN_WIDTH, int bottom = SCREEN_HEIGHT)
     {
-        for (int y = 0; y < expected->h; y++)
-            for (int x = 0; x < expected->w; x++)
+        for (int y = top; y < bottom; y++)
+            for (int x = left; x < right; x++)
                 if (getpixel(actual, x, y) != getpixel(expected, x, y))
                     return "first difference at (" + std::to_string(x) + "," + std::to_string(y) +
                            ")";
@@ -330,35 +334,35 @@ TEST_F(TitleTest, MenuDrawsTheHelpLinesByteForByte)
 TEST_F(TitleTest, MenuLogoIsRetriedWhileMissingThenKeptInMemory)
 {
     KeyScript script{{{false, false}, {true, false}}};
-    int black = makecol(0, 0, 0);
-    int logoColour = makecol(80, 160, 40);
     auto show = [&] {
         script.polls = 0;
         script.Install();
         clear_to_color(screen, makecol(255, 255, 255));
         ASSERT_EQ(MenuShow(), MENU_PLAY);
     };
+    // Everything above the first help line (y 150): the logo's place and around it.
+    BITMAP *none = BlackScreen();
+    auto logoArea = [&](BITMAP *expected) { return Difference(screen, expected, 0, 0, 512, 150); };
 
     show();
     EXPECT_EQ(menuLogo, nullptr);
-    EXPECT_EQ(getpixel(screen, 200, 100), black);
+    EXPECT_EQ(logoArea(none), "");
 
     show();   // still missing: tried again, still nothing
     EXPECT_EQ(menuLogo, nullptr);
 
     ImageWrite("tessarinlogo.bmp", 300, 100);
+    BITMAP *logo = ImageScreen("tessarinlogo.bmp", 106, 50);
     show();
     ASSERT_NE(menuLogo, nullptr);
-    EXPECT_EQ(getpixel(screen, 106, 50), black) << "mask colour leaves the cleared screen";
-    EXPECT_EQ(getpixel(screen, 107, 50), logoColour);
-    EXPECT_EQ(getpixel(screen, 405, 149), logoColour);
-    EXPECT_EQ(getpixel(screen, 105, 100), black);
-    EXPECT_EQ(getpixel(screen, 406, 100), black);
-    EXPECT_EQ(getpixel(screen, 200, 150), black);
+    EXPECT_EQ(logoArea(logo), "");
+    EXPECT_EQ(getpixel(screen, 106, 50), makecol(0, 0, 0)) << "mask colour shows the black";
 
     BITMAP *loaded = menuLogo;
     fs::remove("tessarinlogo.bmp");
     show();   // drawn from memory, not reloaded
     EXPECT_EQ(menuLogo, loaded);
-    EXPECT_EQ(getpixel(screen, 107, 50), logoColour);
+    EXPECT_EQ(logoArea(logo), "");
+    destroy_bitmap(none);
+    destroy_bitmap(logo);
 }
