@@ -152,7 +152,8 @@ static void SpriteDraw(Sprite &s)
     int x = s.x, y = s.y, w = s.width, h = s.height;
     SpriteClipRect(&x, &y, &w, &h);
     if (w > 0 && h > 0) {
-        long long sourceX = (long long)s.sheetX + (s.x < x ? s.width - w : 0) + (long long)SPRITE_FRAME_PITCH * s.frame;
+        long long sourceX = (long long)s.sheetX + (s.x < x ? s.width - w : 0) +
+                            (long long)SPRITE_FRAME_PITCH * s.frame;
         long long sourceY = (long long)s.sheetY + (s.y < y ? s.height - h : 0);
         // A frame number far beyond the sheet would not fit the library's ints; it shows nothing anyway.
         if (sourceX >= -0x7fffffffLL && sourceX <= 0x7fffffffLL && sourceY >= -0x7fffffffLL &&
