@@ -1,0 +1,284 @@
+#include "shell/game.h"
+
+#include <climits>
+#include <cstdint>
+#include <functional>
+#include <stdexcept>
+#include <string>
+
+#include "shell/input.h"
+#include "shell/player.h"
+#include "sprite/sprite.h"
+#include "tests/fixture.h"
+#include "weapons/weapon.h"
+
+namespace {
+
+std::string Repeat(const std::string &s, int n)
+{
+    std::string out;
+    for (int i = 0; i < n; i++)
+        out += s;
+    return out;
+}
+
+void Hold(int control, bool down)
+{
+    key[keyMap[control]] = down ? 1 : 0;
+}
+
+// Plays whole games against a scripted clock and key array, and records what the loop did as a
+// trace: 'r' for a clock read, 'p' for a key poll (one per step, or one per pass of a pause
+// wait), and 'F' where a frame was drawn since the previous event. Frames are seen through a
+// marker sprite of the test's own that every poll moves one pixel: each drawn frame leaves the
+// sprite's drawn position at the poll count of that moment.
+class GameLoopTest : public HeadlessTest {
+protected:
+    static constexpr int RUNAWAY = 100000;
+
+    std::function<void(int read)> onRead;   // sets testClockNow for read n (0 is the start)
+    std::function<void(int poll)> onPoll;   // sets keys at poll n (the first poll is 1)
+    std::string trace;
+    int reads = 0;
+    int polls = 0;
+    int marker = 0;
+    int lastDrawnX = -1;
+
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        onRead = nullptr;
+        onPoll = nullptr;
+        trace.clear();
+        reads = polls = 0;
+        marker = 0;
+        lastDrawnX = -1;
+        testClockHook = [this] { ClockRead(); };
+        testKeyHook = [this] { Poll(); };
+    }
+
+    void FrameCheck()
+    {
+        if (marker > 0 && sprites[marker - 1].drawnX != lastDrawnX) {
+            lastDrawnX = sprites[marker - 1].drawnX;
+            trace += 'F';
+        }
+    }
+
+    void ClockRead()
+    {
+        // The start reading comes after the sprite table was reset for the new game.
+        if (reads == 0) {
+            marker = SpriteCreate(SPRITE_TYPE_BULLET);
+            SpriteMoveXY(marker, 0, 0, 0);
+        }
+        FrameCheck();
+        trace += 'r';
+        if (onRead)
+            onRead(reads);
+        if (++reads > RUNAWAY)
+            throw std::runtime_error("the loop never ended");
+    }
+
+    void Poll()
+    {
+        FrameCheck();
+        trace += 'p';
+        ++polls;
+        if (onPoll)
+            onPoll(polls);
+        SpriteMoveXY(marker, 0, polls, 0);
+        if (polls > RUNAWAY)
+            throw std::runtime_error("the loop never ended");
+    }
+
+    // Plays one game; returns what it printed.
+    std::string Play()
+    {
+        testing::internal::CaptureStdout();
+        try {
+            GamePlay();
+        } catch (const std::exception &e) {
+            ADD_FAILURE() << e.what() << "; trace starts " << trace.substr(0, 200);
+        }
+        FrameCheck();
+        return testing::internal::GetCapturedStdout();
+    }
+};
+
+std::string TimingLines(int steps, int frames, const char *seconds, int stepRate, int frameRate)
+{
+    return std::to_string(steps) + " game \"frames\" in " + seconds + " seconds: " +
+           std::to_string(stepRate) + " fps\n" + std::to_string(frames) + " frames in " + seconds +
+           " seconds: " + std::to_string(frameRate) + " fps\n";
+}
+
+TEST_F(GameLoopTest, NoStepRunsUntilTheClockHasPassedTheStart)
+{
+    onRead = [](int read) { testClockNow = read < 4 ? 500 : 501; };
+    onPoll = [](int) { Hold(CONTROL_QUIT, true); };
+    const std::string out = Play();
+    // Three passes read the start tick itself and do nothing; the fourth runs a step.
+    EXPECT_EQ(trace, "r" "rrr" "rp" "r" "Fr");
+    EXPECT_EQ(out, TimingLines(1, 1, "0.01", 100, 100));
+}
+
+// After a one-second stall the 50 due steps run back to back and a single frame follows, even
+// when quit is pressed during the burst (at its first step, in the middle, at the last) and held.
+TEST_F(GameLoopTest, StallRunsTheDueStepsBackToBackThenOneFrame)
+{
+    for (int quitAt : {1, 10, 50}) {
+        SCOPED_TRACE(quitAt);
+        SetUp();
+        onRead = [](int read) { testClockNow = read == 0 ? 0 : 100; };
+        onPoll = [quitAt](int poll) {
+            if (poll >= quitAt)
+                Hold(CONTROL_QUIT, true);
+        };
+        const std::string out = Play();
+        EXPECT_EQ(trace, "r" + Repeat("rp", 50) + "r" "Fr");
+        EXPECT_EQ(out, TimingLines(50, 1, "1.00", 50, 1));
+    }
+}
+
+// A machine fast enough to read the clock every tick draws one frame after every step, wherever
+// the raw clock stands: just below INT32_MAX, a 32-bit wrap, or the signed wrap of clock_t itself.
+TEST_F(GameLoopTest, SteadyClockDrawsAFrameAfterEveryStepWhereverTheClockStarts)
+{
+    using Unsigned = std::make_unsigned_t<clock_t>;
+    const Unsigned starts[] = {0, Unsigned{INT32_MAX} - 2, Unsigned{UINT32_MAX} - 2,
+                               static_cast<Unsigned>(LONG_MAX) - 2};
+    for (Unsigned start : starts) {
+        SCOPED_TRACE(start);
+        SetUp();
+        onRead = [start](int read) { testClockNow = static_cast<clock_t>(start + Unsigned(read)); };
+        onPoll = [](int poll) { Hold(CONTROL_QUIT, poll == 5); };
+        const std::string out = Play();
+        EXPECT_EQ(trace, "r" "rp" + Repeat("r" "Frp", 4) + "r" "Fr");
+        EXPECT_EQ(out, TimingLines(5, 5, "0.11", 45, 45));
+    }
+}
+
+// H is pressed during a 20-step catch-up burst (third step) and held. The burst finishes, one frame
+// is drawn, and only then the game freezes: release, press again, release. While frozen 1000 ticks
+// pass; afterwards the steps resume one at a time with no catch-up. Quit pressed during the pause
+// is not read until the pause is over; the first step after it latches the still-held key.
+TEST_F(GameLoopTest, PauseFreezesAfterTheNextFrameAndResumesWithoutCatchingUp)
+{
+    struct Case {
+        const char *name;
+        int quitFrom, quitTo;   // polls holding the quit key
+        std::string afterPause;
+        int steps, frames;
+        const char *seconds;
+        int stepRate;
+    } cases[] = {
+        {"quit after the pause", 31, 31, "rp" "r" "Frp" "r" "Fr", 22, 3, "10.46", 2},
+        {"quit during the pause", 25, RUNAWAY, "rp" "r" "Fr", 21, 2, "10.44", 2},
+    };
+    // Polls 1..20 are the burst's steps; 21..29 are the pause's waits; then steps again.
+    auto pauseHeld = [](int poll) { return (poll >= 3 && poll <= 23) || poll == 27 || poll == 28; };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        clock_t pausedTicks = 0;
+        onRead = [&pausedTicks](int read) { testClockNow = read == 0 ? 0 : 19 + read + pausedTicks; };
+        onPoll = [&](int poll) {
+            Hold(CONTROL_PAUSE, pauseHeld(poll));
+            Hold(CONTROL_QUIT, poll >= c.quitFrom && poll <= c.quitTo);
+            if (poll == 25)
+                pausedTicks = 1000;
+        };
+        const std::string out = Play();
+        EXPECT_EQ(trace, "r" + Repeat("rp", 20) + "r" "F" + Repeat("p", 9) + "r" + c.afterPause);
+        EXPECT_EQ(out, TimingLines(c.steps, c.frames, c.seconds, c.stepRate, 0));
+    }
+}
+
+TEST(GameTiming, PrintsCountsSecondsAndTruncatedRates)
+{
+    struct Case {
+        int steps, frames;
+        clock_t elapsed;
+        std::string printed;
+    } cases[] = {
+        {1500, 1480, 3000, TimingLines(1500, 1480, "30.00", 50, 49)},
+        {0, 0, 0, TimingLines(0, 0, "0.00", 0, 0)},
+        {7, 3, 0, TimingLines(7, 3, "0.00", 0, 0)},              // ended in the tick it began
+        {1, 1, 5, TimingLines(1, 1, "0.05", 20, 20)},             // hundredths keep their zero
+        {617, 600, 1234, TimingLines(617, 600, "12.34", 50, 48)},
+        // Five and a half days: the count times 100 is past INT32_MAX.
+        {25000000, 24000000, 50000000, TimingLines(25000000, 24000000, "500000.00", 50, 48)},
+    };
+    for (const Case &c : cases) {
+        testing::internal::CaptureStdout();
+        GameTimingPrint(c.steps, c.frames, c.elapsed);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), c.printed) << c.steps << " " << c.elapsed;
+    }
+}
+
+class GameStepTest : public HeadlessTest {};
+
+// The keys are polled once in a step, before the ship and the quit latch read them.
+TEST_F(GameStepTest, PollsOnceAndReportsQuitPressedAtThatPoll)
+{
+    struct Case {
+        int control;   // pressed by the step's own poll; -1: nothing
+        int result;
+        int facingLeft;   // the ship turns in the same step when Left comes with the poll
+    } cases[] = {
+        {-1, 0, 0}, {CONTROL_QUIT, 1, 0}, {CONTROL_PAUSE, 0, 0}, {CONTROL_LEFT, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.control);
+        SetUp();
+        GameStart();
+        int polls = 0;
+        testKeyHook = [&] {
+            polls++;
+            if (c.control >= 0)
+                Hold(c.control, true);
+        };
+        EXPECT_EQ(GameStep(), c.result);
+        EXPECT_EQ(polls, 1);
+        EXPECT_EQ(playerFacingLeft, c.facingLeft);
+    }
+}
+
+TEST_F(GameStepTest, EveryGameStartsInRoomZeroWithFullAmmoAndTheRocket)
+{
+    GameStart();
+    // Leave the first game somewhere else with spent ammo and another weapon.
+    roomIndex = 5;
+    for (int &a : ammo)
+        a = 0;
+    WeaponSelect(WEAPON_BOUNCER);
+    GameStart();
+    EXPECT_EQ(roomIndex, 0);
+    EXPECT_EQ(currentWeapon, WEAPON_ROCKET);
+    for (int i = 0; i < WEAPON_KIND_COUNT; i++)
+        EXPECT_EQ(ammo[i], ammoStart[i]) << i;
+    for (Weapon *w : weapons)
+        EXPECT_EQ(w, nullptr);
+}
+
+TEST(KeyDown, EachControlReadsItsOwnKeyOnly)
+{
+    // The library's 4.x key numbering.
+    const int codes[CONTROL_COUNT] = {82, 83, 84, 75, 59, 8, 28, 29, 30, 31, 32};
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
+    for (int held = 0; held < CONTROL_COUNT; held++) {
+        key[codes[held]] = 1;
+        for (int c = 0; c < CONTROL_COUNT; c++)
+            EXPECT_EQ(KeyDown(c) != 0, c == held) << "key " << codes[held] << ", control " << c;
+        key[codes[held]] = 0;
+        EXPECT_EQ(KeyDown(held), 0) << "no memory of a released key";
+    }
+    key[codes[0]] = 1;
+    EXPECT_EQ(KeyDown(-1), 0);
+    EXPECT_EQ(KeyDown(CONTROL_COUNT), 0);
+    key[codes[0]] = 0;
+}
+
+}  // namespace
