@@ -1,0 +1,129 @@
+#!/usr/bin/env bash
+# Hears the game: ALSA's file plugin records the library's mixed output in real time, and the shot
+# fired in a game must show up there as sound, with silence before it and during the title.
+#   sound.sh GAME_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib_xvfb.sh"
+
+game=${1:?usage: sound.sh GAME_FOLDER}
+game=$(cd "$game" && pwd) || fail "no game folder $1"
+[ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
+for tool in od awk; do command -v $tool >/dev/null || fail "$tool is not installed"; done
+work=$(mktemp -d)
+xvfb_on_exit "rm -rf '$work'"
+raw=$work/mixed.raw
+
+# The default PCM writes everything played into $raw and throws it away (null slave), so no
+# sound card is needed. ALSA_CONFIG_PATH replaces the system's configuration entirely.
+cat >"$work/asound.conf" <<EOF
+pcm.!default {
+    type file
+    slave.pcm { type null }
+    file "$raw"
+    format "raw"
+}
+EOF
+# The library reads allegro.cfg from the folder named by ALLEGRO. One fragment of 441 frames
+# (10 ms) makes the file follow the game closely. Stereo stays on: mono crashes it at exit.
+cat >"$work/allegro.cfg" <<EOF
+[sound]
+digi_card = ALSA
+midi_card = 0
+sound_freq = 44100
+alsa_numfrags = 1
+alsa_fragsize = 441
+EOF
+
+# Output is unsigned 16-bit stereo, silence 0x8000. Prints how many 16-bit values from byte
+# $1 for $2 bytes stray from silence by more than a whisper.
+loud_in() {
+    od -An -v -tu2 -j "$1" -N "$2" "$raw" \
+        | awk '{ for (i = 1; i <= NF; i++) if ($i > 32768 + 64 || $i < 32768 - 64) n++ } END { print n + 0 }'
+}
+raw_size() {   # whole frames only
+    local n
+    n=$(stat -c %s "$raw" 2>/dev/null || echo 0)
+    echo $((n / 4 * 4))
+}
+
+white_in() {
+    convert "$1" -crop "$2" +repage -format %c histogram:info:- \
+        | awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
+}
+screen_state() {
+    local f=$work/state.png
+    shot "$f"
+    if [ "$(white_in "$f" 160x8+160+276)" -gt 0 ] && [ "$(white_in "$f" 80x8+260+240)" -gt 0 ]; then
+        echo menu
+    elif [ "$(white_in "$f" 512x8+0+330)" -gt 0 ]; then
+        echo game
+    else
+        echo other
+    fi
+}
+running() {
+    kill -0 "$pid" 2>/dev/null
+}
+wait_state() {   # wait_state STATE SECONDS
+    local end=$((SECONDS + $2))
+    until [ "$(screen_state)" = "$1" ]; do
+        running || fail "tessarin ended while waiting for the $1 screen: $(cat "$work/err")"
+        [ $SECONDS -lt $end ] || fail "no $1 screen within $2 s"
+        sleep 0.2
+    done
+}
+
+# A copy of the game with the shot as its only sound, so what is heard after pressing fire is the
+# shot and not the Rocket that held fire also launches (whose missing sample must stay silent).
+copy=$work/game
+cp -r "$game" "$copy" || fail "could not copy $game"
+rm -f "$copy/audio/launch.wav" "$copy/audio/explode.wav"
+[ -f "$copy/audio/shoot.wav" ] || fail "no audio/shoot.wav in $game"
+
+xvfb_start
+(cd "$copy" && ALSA_CONFIG_PATH="$work/asound.conf" ALLEGRO="$work" exec ./tessarin \
+    >"$work/out" 2>"$work/err") &
+pid=$!
+xvfb_on_exit "kill $pid 2>/dev/null"
+
+wait_state menu 40
+grep -q "Sound init failed" "$work/out" \
+    && fail "the sound system did not start with ALSA's file plugin: $(cat "$work/err")"
+size=$(raw_size)
+[ "$size" -gt $((44100 * 4 * 5)) ] \
+    || fail "only $size bytes mixed during the title; the output is not following in real time"
+loud=$(loud_in 0 "$size")
+[ "$loud" -eq 0 ] || fail "$loud loud values during the title and menu, which play nothing"
+note "title and menu: $size bytes mixed, all silent"
+
+key_hold space
+wait_state game 10
+sleep 1.0   # lets anything set off by the menu's Space die away
+
+before=$(raw_size)
+sleep 0.5
+quiet_end=$(raw_size)
+loud=$(loud_in "$before" $((quiet_end - before)))
+[ "$loud" -eq 0 ] || fail "$loud loud values in a game before any shot"
+
+key_hold space
+sleep 0.6
+after=$(raw_size)
+loud=$(loud_in "$quiet_end" $((after - quiet_end)))
+note "after the shot: $loud loud values in $(( (after - quiet_end) / 4 )) frames"
+# The shot sound lasts tens of milliseconds: well over a thousand loud values.
+[ "$loud" -ge 1000 ] || fail "the shot was not heard ($loud loud values after pressing fire)"
+
+key_hold Escape
+wait_state menu 10
+key_hold Escape
+end=$((SECONDS + 10))
+while running; do
+    [ $SECONDS -lt $end ] || fail "tessarin did not end within 10 s of Esc in the menu"
+    sleep 0.2
+done
+wait "$pid"
+rc=$?
+[ $rc -eq 0 ] || fail "exit status $rc with sound running, expected 0: $(cat "$work/err")"
+echo "sound: ok"
