@@ -43,12 +43,15 @@ void WeaponsClear()
 
 void *AllocateNothing(size_t) { return nullptr; }
 
+// The allocator the game starts with, put back after every test that replaces it.
+void *(*const defaultAllocate)(size_t) = weaponAllocate;
+
 class WeaponTest : public HeadlessTest {
 protected:
     void SetUp() override
     {
         HeadlessTest::SetUp();
-        weaponAllocate = malloc;
+        weaponAllocate = defaultAllocate;
         WeaponsClear();
         SpriteReset();
         ExplosionsInit();
@@ -65,7 +68,7 @@ protected:
     }
     void TearDown() override
     {
-        weaponAllocate = malloc;
+        weaponAllocate = defaultAllocate;
         WeaponsClear();
     }
     static const Sprite &SpriteOf(int slot) { return sprites[weapons[slot]->sprite - 1]; }
@@ -492,7 +495,7 @@ TEST_F(WeaponTest, FailedAllocationLeavesTheSlotEmpty)
     EXPECT_EQ(TrailsInUse(), 0);
     EXPECT_EQ(soundRequests[SOUND_LAUNCH], launches);
 
-    weaponAllocate = malloc;
+    weaponAllocate = defaultAllocate;
     EXPECT_EQ(WeaponCreate(100, 100, 1, 0, WEAPON_ROCKET), 0);
     EXPECT_NE(weapons[0], nullptr);
 }

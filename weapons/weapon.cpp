@@ -18,7 +18,13 @@ Weapon *weapons[WEAPON_SLOTS];
 int bulletToggle;
 int ammo[WEAPON_KIND_COUNT];
 int currentWeapon = WEAPON_ROCKET;
-void *(*weaponAllocate)(size_t size) = malloc;
+
+static void *WeaponMalloc(size_t size)
+{
+    return malloc(size);
+}
+
+void *(*weaponAllocate)(size_t size) = WeaponMalloc;
 
 static constexpr int BOUNCER_LIFETIME = 249;   // steps a Bouncer is placed before it ends
 static constexpr int HOMER_AHEAD = 100;        // pixels to the point a Homer aims at with no alien
