@@ -89,7 +89,8 @@ protected:
     {
         FILE *file = fopen(path, "wb");
         ASSERT_NE(file, nullptr);
-        fwrite(bytes.data(), 1, bytes.size(), file);
+        if (!bytes.empty())
+            fwrite(bytes.data(), 1, bytes.size(), file);
         fclose(file);
     }
 
