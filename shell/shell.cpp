@@ -11,18 +11,21 @@ BITMAP *spriteSheet;
 BITMAP *backdrop;
 BITMAP *backBuffer;
 
-// Start-up failures are fatal: one line with the library's reason, then status 1.
-[[noreturn]] static void StartupFail(const char *format)
+// Start-up failures are fatal: one line with the library's reason, then status 1. The library
+// often leaves its reason empty (no display, a missing file); ours stands in for it then.
+[[noreturn]] static void StartupFail(const char *format, const char *fallback)
 {
-    fprintf(stderr, format, allegro_error);
+    fprintf(stderr, format, allegro_error[0] ? allegro_error : fallback);
     exit(1);
 }
 
 static BITMAP *SheetLoad(const char *path, const char *failFormat)
 {
+    // A reason left over from the mode search (a refused full screen) would mislead here.
+    allegro_error[0] = 0;
     BITMAP *sheet = load_bitmap(path, nullptr);
     if (!sheet)
-        StartupFail(failFormat);
+        StartupFail(failFormat, "missing, unreadable or not a BMP picture");
     return sheet;
 }
 
@@ -30,13 +33,13 @@ int ShellStartup()
 {
     // Without any display the library itself does not start; that is the graphics failure too.
     if (allegro_init() != 0)
-        StartupFail("Could not set gfx mode: %s\n");
+        StartupFail("Could not set gfx mode: %s\n", "no display to open (is DISPLAY set?)");
     if (install_keyboard() != 0)
-        StartupFail("Could not install the keyboard: %s\n");
+        StartupFail("Could not install the keyboard: %s\n", "no keyboard driver");
     install_timer();
     set_color_depth(16);
     if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
-        StartupFail("Could not set gfx mode: %s\n");
+        StartupFail("Could not set gfx mode: %s\n", "no 512x384 16-bit mode");
 
     tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");
     spriteSheet = SheetLoad("sprites.bmp", "Couldn't load sprites.bmp: %s\n");
