@@ -128,24 +128,30 @@ TEST_F(FeaturesTest, FountainParticlesKeepWholePixelsOnly)
 
 TEST_F(FeaturesTest, FountainRefillsEveryFreedParticleNextStep)
 {
-    // A spout in the top row: every particle rises off the field in its first step.
+    // A spout in the last column: a particle drifting right by a pixel or more leaves the
+    // field in its first step, one drifting left stays.
     srand(9);
     std::vector<int> draws;
     for (int i = 0; i < 4 * FOUNTAIN_PARTICLES; i++)
         draws.push_back(rand());
     srand(9);
-    FountainStart(0, 0);
+    FountainStart(15, 8);
     FountainUpdate();
-    EXPECT_EQ(fountainCount, 0);
-    EXPECT_EQ(SpritesOfType(SPRITE_TYPE_PARTICLE), 0);
-    for (const FountainParticle &p : fountainParticles)
-        EXPECT_EQ(p.x, -1);
-    FountainUpdate();
-    EXPECT_EQ(fountainCount, 0);
-    EXPECT_EQ(SpritesOfType(SPRITE_TYPE_PARTICLE), 0);
-    // The second step launched a fresh sixteen from the next draws.
+    std::vector<int> freed;
     for (int i = 0; i < FOUNTAIN_PARTICLES; i++)
-        EXPECT_EQ(fountainParticles[i].vx, draws[2 * FOUNTAIN_PARTICLES + 2 * i] % 15000 - 7500);
+        if (fountainParticles[i].x == -1)
+            freed.push_back(i);
+    ASSERT_GT(freed.size(), 0u);
+    ASSERT_LT(freed.size(), static_cast<size_t>(FOUNTAIN_PARTICLES));
+    EXPECT_EQ(fountainCount, FOUNTAIN_PARTICLES - static_cast<int>(freed.size()));
+    EXPECT_EQ(SpritesOfType(SPRITE_TYPE_PARTICLE), fountainCount);
+
+    FountainUpdate();
+    // The freed slots, in slot order, took the next draws; the survivors flew on.
+    for (size_t k = 0; k < freed.size(); k++)
+        EXPECT_EQ(fountainParticles[freed[k]].vx,
+                  draws[2 * FOUNTAIN_PARTICLES + 2 * k] % 15000 - 7500) << "slot " << freed[k];
+    EXPECT_EQ(SpritesOfType(SPRITE_TYPE_PARTICLE), fountainCount);
 }
 
 // ---- Animated tiles ----
