@@ -59,7 +59,10 @@ protected:
             for (int i = 0; i < width; i++)
                 bytes.push_back(static_cast<uint8_t>(value >> (8 * i)));
         };
-        auto tag = [&](const char *text) { bytes.insert(bytes.end(), text, text + 4); };
+        auto tag = [&](const char *text) {
+            for (int i = 0; i < 4; i++)
+                bytes.push_back(static_cast<uint8_t>(text[i]));
+        };
         uint32_t dataBytes = 2u * static_cast<uint32_t>(length);
         tag("RIFF");
         put(36 + dataBytes, 4);
