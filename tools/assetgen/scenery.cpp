@@ -127,10 +127,8 @@ static void Streak(Canvas &c, int y, int x0, int x1)
 Canvas LogoTessarinMake()
 {
     Canvas c = CanvasMake(300, 100);
-    Streak(c, 70, 6, 293);
-    Lettering(c, "TESSARIN", 14, 3, 5, "FFEEDD4455", 'P');
-    for (int x = 40; x < 260; x += 2)
-        Dot(c, x, 86, x % 6 == 0 ? 'E' : 'D');
+    Streak(c, 84, 4, 295);
+    Lettering(c, "TESSARIN", 12, 3, 6, "FFEEDD4455", 'P');
     return c;
 }
 

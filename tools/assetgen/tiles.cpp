@@ -4,7 +4,9 @@
 #include "assetgen.h"
 
 #include <cmath>
+#include <algorithm>
 #include <functional>
+#include <string>
 
 using Mask = std::function<bool(int, int)>;
 
@@ -209,6 +211,57 @@ static void Panel(Canvas &c, char body)
     Plate(c, 0, 0, 31, 31, body);
 }
 
+// Fill-tile details stay 3 pixels clear of the edges so every rock tile meets every other.
+static void RockCrack(Canvas &c)
+{
+    Rng rng = RngMake(202);
+    int x = 9, y = 5;
+    while (y < 27) {
+        Dot(c, x, y, 'K');
+        Dot(c, x + 1, y, 'a');
+        Dot(c, x + 2, y, 'f');
+        Dot(c, x - 1, y, 'b');
+        y++;
+        const int turn = RngRange(rng, 5);
+        x += turn == 0 ? -1 : turn >= 3 ? 1 : 0;
+        x = std::clamp(x, 5, 25);
+        if (y == 15) {   // a branch off to the right
+            for (int i = 1; i < 7; i++) { Dot(c, x + i, y + i / 2, 'K'); Dot(c, x + i, y + i / 2 + 1, 'f'); }
+        }
+    }
+}
+
+static void Pebbles(Canvas &c)
+{
+    static const double stones[][3] = {{9, 10, 2.6}, {15, 8, 2.0}, {21, 12, 3.0}, {11, 19, 3.2},
+                                       {18, 20, 2.2}, {24, 22, 2.6}, {14, 25, 1.8}, {7, 24, 1.6}};
+    for (const auto &p : stones) {
+        Disc(c, p[0], p[1], p[2] + 1.0, 'a');
+        Ball(c, p[0], p[1], p[2], "bdef");
+    }
+}
+
+static void Vein(Canvas &c)
+{
+    for (int x = 4; x < 28; x++) {
+        const int y = 15 + static_cast<int>(std::lround(5 * std::sin(x * 0.28) + 1.5 * std::sin(x * 0.9)));
+        Dot(c, x, y - 1, 'a');
+        Dot(c, x, y, 'f');
+        Dot(c, x, y + 1, (x % 5 == 2) ? 'z' : 'f');
+        Dot(c, x, y + 2, 'e');
+        Dot(c, x, y + 3, 'a');
+    }
+}
+
+static void Ore(Canvas &c)
+{
+    static const double nuggets[][3] = {{12, 12, 2.5}, {18, 15, 3.0}, {14, 20, 2.0}, {22, 21, 1.8}, {9, 18, 1.5}};
+    for (const auto &p : nuggets) {
+        Disc(c, p[0], p[1], p[2] + 1.2, 'a');
+        Ball(c, p[0], p[1], p[2], "tyzW");
+    }
+}
+
 // ---------------------------------------------------------------- steel frame
 
 enum { END_NONE = 0, END_START = 1, END_FINISH = 2 };
@@ -246,57 +299,85 @@ static void Bar(Canvas &c, bool vertical, int s0, int s1, int closedEnds, bool r
     }
 }
 
-// Joint plate where bars meet.
+// Joint plate where a floor meets a column and a beam.
 static void Joint(Canvas &c)
 {
-    Plate(c, 3, 3, 28, 28, '4');
-    Rivet(c, 6, 6);
-    Rivet(c, 24, 6);
-    Rivet(c, 6, 24);
-    Rivet(c, 24, 24);
-    CanvasFill(c, 11, 11, 20, 20, P('3'));
-    Rivet(c, 15, 15);
+    Plate(c, 6, 6, 25, 25, '4');
+    Rivet(c, 9, 9);
+    Rivet(c, 21, 9);
+    Rivet(c, 9, 21);
+    Rivet(c, 21, 21);
 }
 
-// A bar running to one or more edges from the centre: used by corners, tees and crosses.
+// A bar running from the node to one edge: used by corners, tees and crosses.
 static void Arm(Canvas &c, char side)
 {
     switch (side) {
-    case 'L': Bar(c, false, 0, 16, END_NONE, false); break;
-    case 'R': Bar(c, false, 15, 31, END_NONE, false); break;
-    case 'U': Bar(c, true, 0, 16, END_NONE, false); break;
-    case 'D': Bar(c, true, 15, 31, END_NONE, false); break;
+    case 'L': Bar(c, false, 0, 3, END_NONE, false); break;
+    case 'R': Bar(c, false, 28, 31, END_NONE, false); break;
+    case 'U': Bar(c, true, 0, 3, END_NONE, false); break;
+    case 'D': Bar(c, true, 28, 31, END_NONE, false); break;
     }
 }
 
+// The 24x24 node where bars meet, welded so the flanges run on round every corner: a side
+// without a bar is rimmed by a flange, and two bars meeting at a corner join their inner flanges.
 static void Frame(Canvas &c, const char *arms)
 {
+    const std::string has(arms);
+    const bool left = has.find('L') != std::string::npos, right = has.find('R') != std::string::npos;
+    const bool up = has.find('U') != std::string::npos, down = has.find('D') != std::string::npos;
+    static const char litRim[] = "K6554", darkRim[] = "K2344";
     for (const char *a = arms; *a; a++)
         Arm(c, *a);
-    Joint(c);
+    for (int v = 0; v < 24; v++)
+        for (int u = 0; u < 24; u++) {
+            const int dl = u, dr = 23 - u, dt = v, db = 23 - v;
+            int best = 99;
+            char key = Dither(u, v, 3) ? '4' : '3';
+            auto rim = [&](int d, bool lit) {
+                if (d < 5 && d < best) { best = d; key = (lit ? litRim : darkRim)[d]; }
+                else if (d == 5 && d < best) { best = d; key = lit ? '1' : '5'; }
+            };
+            if (!up) rim(dt, true);
+            if (!left) rim(dl, true);
+            if (!down) rim(db, false);
+            if (!right) rim(dr, false);
+            // Inner corners between two bars: the flange turns the corner.
+            if (up && left && dt < 6 && dl < 6) rim(std::max(dt, dl), false);
+            if (up && right && dt < 6 && dr < 6) rim(std::max(dt, dr), false);
+            if (down && left && db < 6 && dl < 6) rim(std::max(db, dl), true);
+            if (down && right && db < 6 && dr < 6) rim(std::max(db, dr), true);
+            Dot(c, 4 + u, 4 + v, key);
+        }
+    // A bolted boss in the middle of the web.
+    Plate(c, 11, 11, 20, 20, '4');
+    Rivet(c, 15, 15);
 }
 
-// Round off the outside of a corner joint where no bar continues.
-static void FrameCorner(Canvas &c, const char *arms)
-{
-    Frame(c, arms);
-}
-
-// A diagonal brace in the inside angle of a frame corner whose arms go right and down.
+// A triangular gusset welded into the inside angle of a corner whose bars go down and right.
 static void Brace(Canvas &c)
 {
-    for (int i = 0; i < 9; i++) {
-        Dot(c, 28 + i - 9 + 1, 28, 'K');
-        Line(c, 28, 28 + i, 28 + i, 28, i == 0 || i == 8 ? 'K' : (i < 3 ? '6' : i < 6 ? '4' : '2'));
-    }
+    for (int v = 0; v < 24; v++)
+        for (int u = 0; u < 24; u++) {
+            const int d = u + v;
+            if (d < 26 || u > 17 || v > 17)
+                continue;
+            Dot(c, 4 + u, 4 + v, d == 26 ? 'K' : d == 27 ? '6' : u == 17 || v == 17 ? '2' : '5');
+        }
+    Rivet(c, 18, 18);
 }
 
 // ---------------------------------------------------------------- floors and ceilings
 
 // A floor: tread plate on top (the walking surface), the beam body below it.
-static void Floor(Canvas &c, int x0, int x1, int closedEnds, char tread)
+static void Floor(Canvas &c, int x0, int x1, int closedEnds, char tread, int treadEnd = 31)
 {
     Bar(c, false, x0, x1, closedEnds, false);
+    if (treadEnd < x1) {
+        x1 = treadEnd;
+        closedEnds |= END_FINISH;
+    }
     for (int x = x0; x <= x1; x++)
         for (int y = 0; y < 5; y++) {
             char key = y == 0 ? 'K' : y == 1 ? '7' : (tread == 'g' ? ((x & 3) == 0 ? 'K' : '5')
@@ -407,19 +488,20 @@ static void Duct(Canvas &c, bool vertical)
 
 // ---------------------------------------------------------------- tiles
 
+// A faceted prism growing up (dir -1) or down (dir +1) from base, lit on its left face.
 static void Crystal(Canvas &c, int x, int base, int height, int dir, const char *ramp)
 {
-    // A prism of width 5 growing up (dir -1) or down (dir +1) from base.
     for (int i = 0; i < height; i++) {
         const int y = base + dir * i;
-        const int half = i > height - 3 ? (height - i) : 2;
-        for (int dx = -half; dx <= half; dx++) {
-            char key = dx < 0 ? ramp[2] : dx == 0 ? ramp[3] : ramp[1];
-            if (dx == -half || dx == half) key = 'K';
+        const int tip = height - 1 - i;
+        const int half = std::min(3, tip);
+        for (int dx = -half - 1; dx <= half + 1; dx++) {
+            char key = dx < -1 ? ramp[2] : dx == -1 ? ramp[3] : dx <= 1 ? ramp[2] : ramp[1];
+            if (dx == -half - 1 || dx == half + 1) key = 'K';
             Dot(c, x + dx, y, key);
         }
     }
-    Dot(c, x, base + dir * (height - 1), 'K');
+    Dot(c, x, base + dir * height, 'K');
 }
 
 static void Moss(Canvas &c)
@@ -725,22 +807,10 @@ static void TileDraw(Canvas &c, int code)
 {
     switch (code) {
     case 1: RockTile(c, 0); break;
-    case 2:
-        RockTile(c, 0);
-        for (int i = 0; i < 14; i++) { const int x = 8 + i + (i % 3 == 1), y = 7 + i + (i / 5); Dot(c, x, y, 'a'); Dot(c, x + 1, y, 'a'); Dot(c, x + 1, y + 1, 'f'); }
-        break;
-    case 3:
-        RockTile(c, 0);
-        for (int k = 0; k < 7; k++) { Rng r = RngMake(30 + static_cast<uint32_t>(k)); Ball(c, 6 + RngRange(r, 20), 6 + RngRange(r, 20), 1.3 + RngRange(r, 2) * 0.6, "bcef"); }
-        break;
-    case 4:
-        RockTile(c, 0);
-        for (int x = 5; x < 27; x++) { const int y = 16 + static_cast<int>(std::lround(4 * std::sin(x * 0.3))); Dot(c, x, y, 'f'); Dot(c, x, y + 1, 'e'); Dot(c, x, y + 2, 'b'); }
-        break;
-    case 5:
-        RockTile(c, 0);
-        Crystal(c, 11, 20, 7, -1, "KyzW"); Crystal(c, 17, 22, 9, -1, "KtyW"); Crystal(c, 22, 19, 5, -1, "Kyz7");
-        break;
+    case 2: RockTile(c, 0); RockCrack(c); break;
+    case 3: RockTile(c, 0); Pebbles(c); break;
+    case 4: RockTile(c, 0); Vein(c); break;
+    case 5: RockTile(c, 0); Ore(c); break;
     case 6: Bar(c, true, 0, 31, END_NONE, false); break;
     case 7:
         Ceiling(c);
@@ -761,13 +831,13 @@ static void TileDraw(Canvas &c, int code)
             for (int y = 23; y <= 30; y++) Dot(c, x, y, y == 23 || y == 30 ? 'K' : y == 24 ? 'j' : y < 27 ? 'i' : y < 29 ? 'h' : 'g');
         for (int x = 0; x < 32; x += 16) CanvasFill(c, x + 6, 22, x + 8, 31, P('K')), CanvasFill(c, x + 7, 23, x + 7, 30, P('5'));
         break;
-    case 10: FrameCorner(c, "DR"); Brace(c); break;
+    case 10: Frame(c, "DR"); Brace(c); break;
     case 11: Bar(c, false, 0, 31, END_NONE, false); break;
     case 12: Bar(c, false, 0, 27, END_FINISH, false); Plate(c, 24, 2, 29, 29, '4'); Rivet(c, 26, 6); Rivet(c, 26, 24); break;
-    case 13: FrameCorner(c, "DR"); break;
-    case 14: FrameCorner(c, "DL"); break;
-    case 15: FrameCorner(c, "UR"); break;
-    case 16: FrameCorner(c, "UL"); break;
+    case 13: Frame(c, "DR"); break;
+    case 14: Frame(c, "DL"); break;
+    case 15: Frame(c, "UR"); break;
+    case 16: Frame(c, "UL"); break;
     case 17: Floor(c, 2, 31, END_START, 'p'); break;
     case 18: Floor(c, 0, 31, END_NONE, 'p'); break;
     case 19: Floor(c, 0, 31, END_NONE, 'g'); break;
@@ -790,7 +860,7 @@ static void TileDraw(Canvas &c, int code)
         CanvasFill(c, 12, 11, 14, 12, P('W'));
         Line(c, 10, 14, 21, 14, 'K'); Line(c, 15, 9, 15, 20, 'K');
         break;
-    case 24: Bar(c, true, 0, 16, END_NONE, false); Floor(c, 0, 31, END_NONE, 'p'); Bar(c, true, 0, 4, END_NONE, false); Joint(c); break;
+    case 24: Floor(c, 0, 31, END_NONE, 'p', 27); Joint(c); break;
     case 25: Bar(c, true, 4, 31, END_NONE, false); Plate(c, 2, 2, 29, 8, '4'); Rivet(c, 6, 4); Rivet(c, 24, 4); break;
     case 26: Bar(c, true, 0, 27, END_NONE, false); Plate(c, 1, 24, 30, 31, '4'); Rivet(c, 5, 27); Rivet(c, 25, 27); break;
     case 27: Bar(c, true, 0, 31, END_NONE, true); break;
