@@ -12,6 +12,8 @@ struct AlienBullet {
 
 extern AlienBullet alienBullets[ALIEN_BULLET_COUNT];
 
+// Returns 1 when a bullet was fired; 0 when the table is full (reported) or the two points
+// coincide, leaving no direction to fire in.
 int AlienBulletFire(int x, int y, int targetX, int targetY);
 int AlienBulletsUpdate();
 int AlienBulletRemove(int i);

@@ -41,7 +41,9 @@ extern int waveFirstCell;
 extern int waveEndCell;
 extern Alien aliens[ALIEN_COUNT];
 
+// Returns 0, or -1 and starts nothing for an edge outside 128..131 or a cell range that is empty
+// or reaches outside 0..16.
 int WaveStart(int edge, int limit, int firstCell, int endCell);
 int AliensUpdate();
 int AlienKill(int i);
-int WaveClear();
+int WaveClear();   // ends the wave and its bullets, for SpecialsClear

@@ -62,9 +62,12 @@ extern int droppersActive;
 extern int dropperCount;
 extern Dropper droppers[DROPPER_COUNT];
 
+// The start operations return 0, or -1 when they refuse a record: a cell outside the map (a block
+// needs its right and lower neighbours too), a full table, or an animated tile code other than
+// 128 or 129. A refused record changes nothing.
 int FountainStart(int column, int row);
 int FountainUpdate();
-int FountainClear();
+int FountainClear();   // the *Clear operations end a kind for SpecialsClear
 int AnimTileAdd(int column, int row, int code, unsigned char *map);
 int AnimTilesUpdate();
 int AnimTilesClear();

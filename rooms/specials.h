@@ -16,6 +16,8 @@ constexpr int ROOM_SPECIALS_LENGTH = 81;
 extern const int roomSpecials[ROOM_SPECIALS_LENGTH];   // data/specials.cpp
 extern int specialsCursor;
 
+// Reads the list of the room being entered; room 0 restarts the stream. Rooms past the last list
+// find the stream used up and start nothing. Returns 1 after a malformed record, else 0.
 int SpecialsParse(int roomIndex, unsigned char *map);
 int SpecialsClear(int roomIndex);
 int SpecialsUpdate(int roomIndex);
