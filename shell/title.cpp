@@ -1,15 +1,12 @@
 // The title sequence shown once after start-up, and the menu shown before every game.
 #include "shell/title.h"
 
-#include <cstdint>
 #include <cstdio>
 
 #include "shell/input.h"
 #include "shell/shell.h"
 
 constexpr int SCREEN_HOLD_MS = 2000;
-// Far above any logo; keeps the library's size arithmetic clear of overflow.
-constexpr int32_t IMAGE_SIDE_MAX = 4096;
 
 BITMAP *menuLogo;
 
@@ -31,50 +28,12 @@ static const MenuLine menuLines[] = {
     {"Press Space to begin", 160, 276},
 };
 
-static int32_t BytesLittle(const unsigned char *bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; i--)
-        value = value << 8 | bytes[i];
-    return static_cast<int32_t>(value);
-}
-
-// The library's BMP reader trusts the header's size: a damaged file claiming a huge picture
-// overflows its allocation and crashes it. Such a file counts as one that does not load.
-static int TitleBmpSizeSane(const char *path)
-{
-    unsigned char header[26];
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return 0;
-    size_t got = fread(header, 1, sizeof header, file);
-    fclose(file);
-    if (got < sizeof header || header[0] != 'B' || header[1] != 'M')
-        return 0;
-    int32_t w, h;
-    if (BytesLittle(header + 14, 4) == 12) {   // the old OS/2 header with 16-bit sides
-        w = BytesLittle(header + 18, 2);
-        h = BytesLittle(header + 20, 2);
-    } else {
-        w = BytesLittle(header + 18, 4);
-        h = BytesLittle(header + 22, 4);
-    }
-    return w >= 1 && w <= IMAGE_SIDE_MAX && h >= 1 && h <= IMAGE_SIDE_MAX;
-}
-
-static BITMAP *TitleImageLoad(const char *path, int *w, int *h)
-{
-    if (!TitleBmpSizeSane(path))
-        return nullptr;
-    return ImageLoad(path, w, h);
-}
-
 int ImageShowCentred(const char *path)
 {
     ScreenClear();
     int w = 0;
     int h = 0;
-    BITMAP *image = TitleImageLoad(path, &w, &h);
+    BITMAP *image = ImageLoad(path, &w, &h);
     if (!image) {
         fprintf(stderr, "Loading %s file failed\n", path);
     } else {
@@ -135,7 +94,7 @@ int MenuShow()
     if (!menuLogo) {
         int w = 0;
         int h = 0;
-        menuLogo = TitleImageLoad("tessarinlogo.bmp", &w, &h);
+        menuLogo = ImageLoad("tessarinlogo.bmp", &w, &h);
     }
     if (menuLogo)
         ImageDraw(menuLogo, 106, 50);

@@ -48,6 +48,16 @@ for sheet in blocks.bmp sprites.bmp back.bmp; do
     [ ! -s "$work/out" ] || fail "$sheet missing, yet standard output got: $(cat "$work/out")"
 done
 
+# --- A damaged sheet whose header claims a huge picture: refused, not a crash.
+note "damaged blocks.bmp"
+copy=$work/bad-blocks
+cp -r "$game" "$copy" || fail "could not copy $game"
+printf 'BM\0\0\0\0\0\0\0\0\x36\0\0\0\x28\0\0\0\x70\x11\x01\0\x70\x11\x01\0\x01\0\x18\0' \
+    >"$copy/blocks.bmp"
+head -c 4096 /dev/zero >>"$copy/blocks.bmp"
+run_to_end "$copy"
+expect_error_line "Couldn't load blocks.bmp: "
+
 # --- A real game.
 white_in() {   # white_in FILE WxH+X+Y: how many pure white pixels the region holds
     convert "$1" -crop "$2" +repage -format %c histogram:info:- \
