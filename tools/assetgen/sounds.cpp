@@ -84,7 +84,8 @@ static std::vector<int16_t> Synthesise(const SoundParams &p)
         const double cut = std::min(0.9, hz * 6.0 / RATE + 0.02);
         low += cut * (white - low);
         band += 0.5 * (low - band);
-        const double noise = p.name == "explode" ? low * 2.5 : band * 2.0;
+        // The explosion opens with a bright crack before the rumble takes over.
+        const double noise = p.name == "explode" ? low * 2.5 + white * 0.8 * std::exp(-t * 30.0) : band * 2.0;
         double v = (tone * p.tone + noise * p.noise) * Envelope(p, t);
         const double fadeIn = std::min(1.0, t / 0.003), fadeOut = std::min(1.0, (p.seconds - t) / 0.02);
         v *= fadeIn * fadeOut;
