@@ -10,14 +10,6 @@
 
 namespace {
 
-int SpritesInUse()
-{
-    int n = 0;
-    for (const Sprite &s : sprites)
-        n += s.type != -1;
-    return n;
-}
-
 class ExplosionTest : public HeadlessTest {
 protected:
     void SetUp() override
@@ -309,7 +301,7 @@ TEST_F(ExplosionTest, FullTableDropsRequestsWithTheExactMessage)
     for (int i = 0; i < EXPLOSION_COUNT; i++)
         ASSERT_EQ(ExplosionCreate(i, 10, 0), 0);
     ASSERT_EQ(explosionCount, 128);
-    const int spritesBefore = SpritesInUse();
+    const int spritesBefore = TestSpritesInUse();
     Explosion before[EXPLOSION_COUNT];
     memcpy(before, explosions, sizeof before);
 
@@ -327,7 +319,7 @@ TEST_F(ExplosionTest, FullTableDropsRequestsWithTheExactMessage)
 
     EXPECT_EQ(memcmp(before, explosions, sizeof before), 0);
     EXPECT_EQ(explosionCount, 128);
-    EXPECT_EQ(SpritesInUse(), spritesBefore);
+    EXPECT_EQ(TestSpritesInUse(), spritesBefore);
     EXPECT_EQ(rand(), next) << "a dropped piece draws nothing";
 
     // A freed slot is taken again, the lowest first.

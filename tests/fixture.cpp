@@ -65,6 +65,14 @@ void TestInputReset()
     keyPollHook = TestKeyPoll;
 }
 
+int TestSpritesInUse()
+{
+    int n = 0;
+    for (const Sprite &s : sprites)
+        n += s.type != -1;
+    return n;
+}
+
 void HeadlessTest::SetUp()
 {
     TestLibraryStart();

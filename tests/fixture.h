@@ -22,6 +22,9 @@ extern std::function<void()> testKeyHook;
 // Releases every key, installs the test clock and key hooks, and clears both hooks.
 void TestInputReset();
 
+// Sprite slots taken, of every type.
+int TestSpritesInUse();
+
 // The usual fixture: library started, input reset, sprite engine set up on the memory bitmaps.
 class HeadlessTest : public ::testing::Test {
 protected:

@@ -7,14 +7,6 @@
 
 namespace {
 
-int SpritesInUse()
-{
-    int n = 0;
-    for (const Sprite &s : sprites)
-        n += s.type != -1;
-    return n;
-}
-
 // Push n stands at a place of its own, so a wrong ring index shows as a wrong position.
 int PushX(int n) { return 3 * n; }
 int PushY(int n) { return 1000 - n; }
@@ -45,14 +37,14 @@ TEST_F(TrailTest, SeventeenthTrailIsRefusedAndNoneIsHarmless)
 {
     for (int i = 0; i < TRAIL_COUNT; i++)
         ASSERT_EQ(TrailCreate(1, 2, 0), i) << "lowest free slot";
-    const int spritesBefore = SpritesInUse();
+    const int spritesBefore = TestSpritesInUse();
     Trail before[TRAIL_COUNT];
     memcpy(before, trails, sizeof before);
 
     EXPECT_EQ(TrailCreate(8, 2, 1), TRAIL_NONE);
     EXPECT_EQ(TrailPush(TRAIL_NONE, 10, 10), 1);
     EXPECT_EQ(TrailFree(TRAIL_NONE), 0);
-    EXPECT_EQ(SpritesInUse(), spritesBefore) << "no sprite made for a refused trail";
+    EXPECT_EQ(TestSpritesInUse(), spritesBefore) << "no sprite made for a refused trail";
     EXPECT_EQ(memcmp(before, trails, sizeof before), 0);
 
     TrailFree(5);
@@ -151,15 +143,15 @@ TEST_F(TrailTest, RecordedMinusOneLeavesTheSegmentWhereItWas)
 
 TEST_F(TrailTest, FreeReturnsEverySegmentSpriteAndFreeingTwiceIsHarmless)
 {
-    const int before = SpritesInUse();
+    const int before = TestSpritesInUse();
     const int t = TrailCreate(8, 2, 1);
-    EXPECT_EQ(SpritesInUse(), before + 8);
+    EXPECT_EQ(TestSpritesInUse(), before + 8);
     for (int j = 0; j < 8; j++)
         EXPECT_EQ(sprites[trails[t].segments[j] - 1].type, SPRITE_TYPE_TRAIL);
     PushMany(t, 1, 2);
     TrailsDraw();
     EXPECT_EQ(TrailFree(t), 0);
-    EXPECT_EQ(SpritesInUse(), before);
+    EXPECT_EQ(TestSpritesInUse(), before);
     EXPECT_EQ(trails[t].inUse, 0);
     for (int segment : trails[t].segments)
         EXPECT_EQ(segment, SPRITE_NONE);

@@ -16,14 +16,6 @@
 
 namespace {
 
-int SpritesInUse()
-{
-    int n = 0;
-    for (const Sprite &s : sprites)
-        n += s.type != -1;
-    return n;
-}
-
 int TrailsInUse()
 {
     int n = 0;
@@ -140,7 +132,7 @@ TEST_F(WeaponTest, BulletEndsAtAWallOrTheEdgeWithoutAnExplosion)
         }
         EXPECT_EQ(weapons[0], nullptr) << c.x;
         EXPECT_EQ(explosionCount, 0);
-        EXPECT_EQ(SpritesInUse(), 0);
+        EXPECT_EQ(TestSpritesInUse(), 0);
     }
 }
 
@@ -273,7 +265,7 @@ TEST_F(WeaponTest, RocketExplodesAtAWallButNotAtTheEdge)
     EXPECT_EQ(explosions[0].y, lastY);
     EXPECT_EQ(explosions[0].vx, 0);
     EXPECT_EQ(TrailsInUse(), 0);
-    EXPECT_EQ(SpritesInUse(), 1) << "only the explosion's sprite is left";
+    EXPECT_EQ(TestSpritesInUse(), 1) << "only the explosion's sprite is left";
 
     ExplosionsInit();
     SpriteReset();
@@ -284,7 +276,7 @@ TEST_F(WeaponTest, RocketExplodesAtAWallButNotAtTheEdge)
         EXPECT_EQ(weapons[0] == nullptr, step == 2) << "x " << 484 + 4 * step;
     }
     EXPECT_EQ(explosionCount, 0);
-    EXPECT_EQ(SpritesInUse(), 0);
+    EXPECT_EQ(TestSpritesInUse(), 0);
 }
 
 TEST_F(WeaponTest, HomerAimsAtTheNearestAlienElseStraightAhead)
@@ -447,7 +439,7 @@ TEST_F(WeaponTest, OnlyTheMaceSurvivesARoomChange)
     for (int slot = 0; slot < WEAPON_SLOTS; slot++)
         EXPECT_EQ(weapons[slot] != nullptr, slot == WEAPON_MACE) << slot;
     EXPECT_EQ(TrailsInUse(), 1);
-    EXPECT_EQ(SpritesInUse(), 1 + 8) << "the Mace and its chain";
+    EXPECT_EQ(TestSpritesInUse(), 1 + 8) << "the Mace and its chain";
 }
 
 TEST_F(WeaponTest, OnlyARocketExplodesWhenEnded)
@@ -460,7 +452,7 @@ TEST_F(WeaponTest, OnlyARocketExplodesWhenEnded)
         EXPECT_EQ(WeaponExplode(0), 0);
         EXPECT_EQ(weapons[0], nullptr) << kind;
         EXPECT_EQ(explosionCount, kind == WEAPON_ROCKET ? 1 : 0) << kind;
-        EXPECT_EQ(SpritesInUse(), explosionCount) << kind;
+        EXPECT_EQ(TestSpritesInUse(), explosionCount) << kind;
         EXPECT_EQ(TrailsInUse(), 0) << kind;
     }
 }
@@ -470,7 +462,7 @@ TEST_F(WeaponTest, FortyFirstWeaponIsRefusedWithTheMessage)
     MinesFill(WEAPON_SLOTS);
     Weapon *before[WEAPON_SLOTS];
     memcpy(before, weapons, sizeof before);
-    const int spritesBefore = SpritesInUse();
+    const int spritesBefore = TestSpritesInUse();
     const int launches = soundRequests[SOUND_LAUNCH];
 
     testing::internal::CaptureStdout();
@@ -478,7 +470,7 @@ TEST_F(WeaponTest, FortyFirstWeaponIsRefusedWithTheMessage)
     EXPECT_EQ(WeaponCreate(100, 100, 6, 0, WEAPON_BULLET), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "PRKL! Weaponit loppu!\nPRKL! Weaponit loppu!\n");
     EXPECT_EQ(memcmp(before, weapons, sizeof before), 0);
-    EXPECT_EQ(SpritesInUse(), spritesBefore);
+    EXPECT_EQ(TestSpritesInUse(), spritesBefore);
     EXPECT_EQ(TrailsInUse(), 0);
     EXPECT_EQ(soundRequests[SOUND_LAUNCH], launches);
 }
@@ -491,7 +483,7 @@ TEST_F(WeaponTest, FailedAllocationLeavesTheSlotEmpty)
     EXPECT_EQ(WeaponCreate(100, 100, 1, 0, WEAPON_ROCKET), -1);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "PRKL! Muisti loppu!\n");
     EXPECT_EQ(weapons[0], nullptr);
-    EXPECT_EQ(SpritesInUse(), 0);
+    EXPECT_EQ(TestSpritesInUse(), 0);
     EXPECT_EQ(TrailsInUse(), 0);
     EXPECT_EQ(soundRequests[SOUND_LAUNCH], launches);
 
@@ -504,7 +496,7 @@ TEST_F(WeaponTest, ShieldNeverBecomesAnObject)
 {
     EXPECT_EQ(WeaponCreate(100, 100, 1, 0, WEAPON_SHIELD), -1);
     EXPECT_EQ(weapons[0], nullptr);
-    EXPECT_EQ(SpritesInUse(), 0);
+    EXPECT_EQ(TestSpritesInUse(), 0);
 }
 
 TEST_F(WeaponTest, BouncerSalvoFliesOffDiagonally)
