@@ -118,8 +118,9 @@ TEST_F(PlayerTest, EdgesLeadOnExceptTheOneItCameInBy)
         PlayerStep();
         EXPECT_EQ(roomIndex, c.wantRoom) << c.name;
         EXPECT_EQ(playerX, c.wantX) << c.name;
-        if (c.wantY >= 0)
+        if (c.wantY >= 0) {
             EXPECT_EQ(playerY, c.wantY) << c.name;
+        }
         EXPECT_EQ(playerEntryEdge, c.wantEdge) << c.name;
     }
 }

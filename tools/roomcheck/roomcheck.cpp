@@ -19,17 +19,21 @@ constexpr int CHECK_X_STEPS = (SHIP_FIELD_WIDTH - SHIP_SIZE) / SHIP_SPEED + 1;
 constexpr int CHECK_Y_STEPS = (SHIP_FIELD_HEIGHT - SHIP_SIZE) / SHIP_SPEED + 1;
 constexpr int CHECK_EDGES = 5;
 constexpr int CHECK_STATES = CHECK_EDGES * CHECK_Y_STEPS * CHECK_X_STEPS;
-constexpr int CHECK_FAULTS_SHOWN = 5;
+constexpr int CHECK_FAULTS_SHOWN = 6;
 
 static unsigned char checkMaps[CHECK_MAPS][MAP_CELLS];
 static int checkFaults;
 
 static const char *const edgeNames[CHECK_EDGES] = {"none", "left", "right", "top", "bottom"};
 
+// Faults are all counted; only the first few of each room are named.
 static void RoomCheckFail(int room, const std::string &message)
 {
+    static int shown[ROOM_COUNT + 1];
     checkFaults++;
-    printf("room %d: %s\n", room, message.c_str());
+    int &count = shown[room < 0 ? ROOM_COUNT : room];
+    if (count++ < CHECK_FAULTS_SHOWN)
+        printf("room %d: %s\n", room, message.c_str());
 }
 
 static std::string Cell(int column, int row)
@@ -160,8 +164,11 @@ static void WaveCheck(int room, const int *args)
             x = edge == SPAWN_RIGHT ? SHIP_FIELD_WIDTH - SHIP_SIZE : 0;
             y = TILE_SIZE * n;
         }
-        // Spawn cells past the field are removed at once by the wave itself.
-        if (!ShipModelOffField(x, y) && ShipModelHitsMap(checkMaps[room], x, y))
+        // Spawn cells past the field are removed at once by the wave itself. A corner cell stays
+        // rock on purpose: a ship that could stand in a corner could leave by its second edge
+        // into the next room's corner, and so on through every room after it.
+        bool corner = (x == 0 || x == SHIP_FIELD_WIDTH - SHIP_SIZE) && (y == 0 || y == SHIP_FIELD_HEIGHT - SHIP_SIZE);
+        if (!corner && !ShipModelOffField(x, y) && ShipModelHitsMap(checkMaps[room], x, y))
             RoomCheckFail(room, "wave spawn cell " + std::to_string(n) + " at " + Position(x, y) +
                                     " is walled in");
     }
@@ -358,7 +365,8 @@ static void RoomReachCheck(int room)
             }
         }
     }
-    reach[room].positions = (int)queue.size();
+    if ((int)queue.size() > reach[room].positions)
+        reach[room].positions = (int)queue.size();
     // Reverse adjacency in compressed rows, then a backward sweep from the states that leave.
     std::vector<int> start(CHECK_STATES + 1, 0), from(edgeTo.size());
     for (int to : edgeTo)
@@ -378,13 +386,33 @@ static void RoomReachCheck(int room)
                 canLeave[from[e]] = 1;
                 sweep.push_back(from[e]);
             }
-    int shown = 0;
     for (int id : queue)
-        if (!canLeave[id] && shown++ < CHECK_FAULTS_SHOWN) {
+        if (!canLeave[id]) {
             ShipState s = StateOf(room, id);
             RoomCheckFail(room, "the ship is trapped at " + Position(s.x, s.y) + " (came in " +
                                     edgeNames[s.entryEdge] + ")");
         }
+}
+
+// The ship may shoot any of the room's blocks away: every mix of standing and destroyed blocks
+// must leave it a way on, and every exit that opens must land it in free space.
+static void RoomReachEveryBlockState(int room)
+{
+    std::vector<const ScriptRecord *> blocks;
+    for (const ScriptRecord &r : scriptRecords[room])
+        if (r.op == SPECIAL_BLOCK_A || r.op == SPECIAL_BLOCK_B)
+            blocks.push_back(&r);
+    unsigned char standing[MAP_CELLS];
+    memcpy(standing, checkMaps[room], MAP_CELLS);
+    for (unsigned destroyed = 0; destroyed < 1u << blocks.size(); destroyed++) {
+        memcpy(checkMaps[room], standing, MAP_CELLS);
+        for (size_t b = 0; b < blocks.size(); b++)
+            if ((destroyed & (1u << b)) && CellInside(blocks[b]->args[0] + 1, blocks[b]->args[1] + 1))
+                for (int i : {0, 1, MAP_COLUMNS, MAP_COLUMNS + 1})
+                    checkMaps[room][MAP_COLUMNS * blocks[b]->args[1] + blocks[b]->args[0] + i] = TILE_EMPTY;
+        RoomReachCheck(room);
+    }
+    memcpy(checkMaps[room], standing, MAP_CELLS);
 }
 
 static void ReachCheck()
@@ -396,7 +424,7 @@ static void ReachCheck()
             RoomCheckFail(room, "the ship never gets here");
             return;
         }
-        RoomReachCheck(room);
+        RoomReachEveryBlockState(room);
     }
 }
 
