@@ -1,7 +1,8 @@
 // Proves the built-in rooms playable: every tile code used and used as its name says, the
 // feature cells of the rooms' scripts fitting the maps, and, by walking every position the ship
 // can reach with the movement of PlayerStep, that no room traps the ship and no exit drops it
-// into rock. With --dump it prints the maps; with --report a line of figures per room.
+// into rock, and, by flying every wave's paths from every spawn cell, that the aliens fly their
+// scripts in open space. With --dump it prints the maps; with --report the figures per room.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -11,6 +12,7 @@
 #include "rooms/room.h"
 #include "rooms/specials.h"
 #include "shell/player.h"
+#include "tools/roomcheck/flightmodel.h"
 #include "tools/roomcheck/shipmodel.h"
 
 // Room 73 and the one after it show room 72's map and hold no features.
@@ -152,26 +154,111 @@ static void DropperCheck(int room, int column, int row, int code)
     }
 }
 
+
+// ---- the waves' flights ----
+
+constexpr int PATHS_PER_EDGE = 4;
+constexpr int FLIGHT_MAX_STEPS = 2000;
+// A flight that meets rock sooner than this (2.5 s) is short: the alien barely flew its script.
+constexpr int FLIGHT_SHORT_STEPS = 128;
+// Nothing should crash into rock before its first turn.
+constexpr int FLIGHT_FIRST_STEPS = 32;
+// Of a wave's flights, at most one in this many may be short.
+constexpr int FLIGHT_SHORT_SHARE = 4;
+// The extremes of a PATH_RANDOM duration.
+constexpr int FLIGHT_RANDOM_LEAST = 32;
+constexpr int FLIGHT_RANDOM_MOST = 95;
+
+struct FlightFigure {
+    int room, path, cell;
+    Flight least, most;   // every PATH_RANDOM step at its shortest, at its longest
+};
+
+static std::vector<FlightFigure> flightFigures;
+
+static bool FlightShort(const Flight &f)
+{
+    return f.end == FLIGHT_HIT_WALL && f.steps < FLIGHT_SHORT_STEPS;
+}
+
+static std::string FlightText(const Flight &f)
+{
+    static const char *const ends[] = {"out", "wall", "flying"};
+    return std::string(ends[f.end]) + " " + std::to_string(f.steps);
+}
+
+static void SpawnPosition(int edge, int n, int *x, int *y)
+{
+    if (edge == SPAWN_BOTTOM || edge == SPAWN_TOP) {
+        *x = TILE_SIZE * n;
+        *y = edge == SPAWN_BOTTOM ? SHIP_FIELD_HEIGHT - SHIP_SIZE : 0;
+    } else {
+        *x = edge == SPAWN_RIGHT ? SHIP_FIELD_WIDTH - SHIP_SIZE : 0;
+        *y = TILE_SIZE * n;
+    }
+}
+
+// A corner cell stays rock on purpose: a ship that could stand in a corner could leave by its
+// second edge into the next room's corner, and so on through every room after it.
+static bool SpawnCorner(int x, int y)
+{
+    return (x == 0 || x == SHIP_FIELD_WIDTH - SHIP_SIZE) && (y == 0 || y == SHIP_FIELD_HEIGHT - SHIP_SIZE);
+}
+
+// Flies each of the edge's paths from each spawn cell inside the field, the random steps at both
+// extremes. Aliens from cells past the field or in the rock corner are gone at once by design.
+static void WaveFlightCheck(int room, int edge, int first, int end)
+{
+    int flights = 0, shortFlights = 0;
+    for (int path = PATHS_PER_EDGE * (edge - SPAWN_BOTTOM); path < PATHS_PER_EDGE * (edge - SPAWN_BOTTOM + 1); path++)
+        for (int n = first; n < end; n++) {
+            int x = 0, y = 0;
+            SpawnPosition(edge, n, &x, &y);
+            if (ShipModelOffField(x, y) || SpawnCorner(x, y))
+                continue;
+            FlightFigure f = {room, path, n,
+                              FlightModelFly(checkMaps[room], path, x, y, FLIGHT_MAX_STEPS,
+                                             [] { return FLIGHT_RANDOM_LEAST; }),
+                              FlightModelFly(checkMaps[room], path, x, y, FLIGHT_MAX_STEPS,
+                                             [] { return FLIGHT_RANDOM_MOST; })};
+            flightFigures.push_back(f);
+            for (const Flight *flight : {&f.least, &f.most}) {
+                flights++;
+                shortFlights += FlightShort(*flight);
+                if (flight->end == FLIGHT_HIT_WALL && flight->steps < FLIGHT_FIRST_STEPS)
+                    RoomCheckFail(room, "path " + std::to_string(path) + " from spawn cell " + std::to_string(n) +
+                                            " meets rock after " + std::to_string(flight->steps) + " steps");
+            }
+        }
+    if (shortFlights * FLIGHT_SHORT_SHARE > flights)
+        RoomCheckFail(room, std::to_string(shortFlights) + " of " + std::to_string(flights) +
+                                " wave flights meet rock within " + std::to_string(FLIGHT_SHORT_STEPS) + " steps");
+}
+
+static void FlightReport()
+{
+    for (const FlightFigure &f : flightFigures)
+        printf("room %2d: path %2d cell %2d: random 32 %-11s random 95 %-11s%s\n", f.room, f.path, f.cell,
+               FlightText(f.least).c_str(), FlightText(f.most).c_str(),
+               FlightShort(f.least) || FlightShort(f.most) ? " short" : "");
+}
+
 static void WaveCheck(int room, const int *args)
 {
     int edge = args[0], first = args[2], end = args[3];   // args[1] is the wave's limit
+    if (edge < SPAWN_BOTTOM || edge > SPAWN_RIGHT || first < 0 || end <= first || end > MAP_COLUMNS) {
+        RoomCheckFail(room, "the wave's edge or spawn cells are out of range");
+        return;
+    }
     for (int n = first; n < end; n++) {
         int x = 0, y = 0;
-        if (edge == SPAWN_BOTTOM || edge == SPAWN_TOP) {
-            x = TILE_SIZE * n;
-            y = edge == SPAWN_BOTTOM ? SHIP_FIELD_HEIGHT - SHIP_SIZE : 0;
-        } else {
-            x = edge == SPAWN_RIGHT ? SHIP_FIELD_WIDTH - SHIP_SIZE : 0;
-            y = TILE_SIZE * n;
-        }
-        // Spawn cells past the field are removed at once by the wave itself. A corner cell stays
-        // rock on purpose: a ship that could stand in a corner could leave by its second edge
-        // into the next room's corner, and so on through every room after it.
-        bool corner = (x == 0 || x == SHIP_FIELD_WIDTH - SHIP_SIZE) && (y == 0 || y == SHIP_FIELD_HEIGHT - SHIP_SIZE);
-        if (!corner && !ShipModelOffField(x, y) && ShipModelHitsMap(checkMaps[room], x, y))
+        SpawnPosition(edge, n, &x, &y);
+        // Spawn cells past the field are removed at once by the wave itself.
+        if (!SpawnCorner(x, y) && !ShipModelOffField(x, y) && ShipModelHitsMap(checkMaps[room], x, y))
             RoomCheckFail(room, "wave spawn cell " + std::to_string(n) + " at " + Position(x, y) +
                                     " is walled in");
     }
+    WaveFlightCheck(room, edge, first, end);
 }
 
 // The fountain plays from a spout: tile 20 at its cell or just below it.
@@ -473,8 +560,10 @@ int main(int argc, char **argv)
     SharedMapsCheck();
     ScriptCheck();
     ReachCheck();
-    if (report)
+    if (report) {
         ReachReport();
+        FlightReport();
+    }
     if (checkFaults) {
         printf("%d faults in the rooms\n", checkFaults);
         return 1;
