@@ -11,7 +11,9 @@
 #include "shell/player.h"
 #include "shell/shell.h"
 #include "sprite/sprite.h"
+#include "weapons/explosion.h"
 #include "tests/fixture.h"
+#include "tools/roomcheck/flightmodel.h"
 #include "tools/roomcheck/shipmodel.h"
 
 namespace {
@@ -189,4 +191,59 @@ TEST_F(RoomDrawTest, CheckerShipModelMovesLikeThePlayer)
             SpecialsClear(roomIndex);
         }
     EXPECT_GT(exits, 500);   // the edges were really tried
+}
+
+// The checker measures the waves' flights with its own copy of the alien's flight; here that
+// copy meets the real AliensUpdate on every path, in the wave rooms and in a small room with one
+// rock in the way, with the same random durations.
+TEST_F(RoomDrawTest, CheckerFlightModelFliesLikeTheAliens)
+{
+    unsigned char pillar[MAP_CELLS] = {};
+    pillar[MAP_COLUMNS * 4 + 7] = 1;   // right in the middle of most paths
+    struct Case {
+        const unsigned char *map;
+        int edge, cells[3];
+    } cases[] = {
+        {rooms[1], SPAWN_BOTTOM, {4, 7, 10}},
+        {rooms[5], SPAWN_LEFT, {2, 3, 4}},
+        {rooms[8], SPAWN_RIGHT, {4, 6, 8}},
+        {pillar, SPAWN_BOTTOM, {0, 7, 15}},
+        {pillar, SPAWN_LEFT, {0, 4, 9}},
+        {pillar, SPAWN_RIGHT, {1, 4, 8}},
+    };
+    constexpr int MAX_STEPS = 3000;
+    int ends[3] = {};
+    playerX = 250;
+    playerY = 10;
+    for (const Case &c : cases)
+        for (int path = 0; path < ALIEN_PATH_COUNT; path++)
+            for (int cell : c.cells) {
+                int x = c.edge == SPAWN_LEFT ? 0 : c.edge == SPAWN_RIGHT ? 480 : 32 * cell;
+                int y = c.edge == SPAWN_BOTTOM ? 288 : c.edge == SPAWN_LEFT || c.edge == SPAWN_RIGHT ? 32 * cell : 0;
+                memcpy(roomMap, c.map, MAP_CELLS);
+                ExplosionsInit();
+                WaveStart(c.edge, 1, 0, 1);
+                wavePath = path;
+                aliens[0].x = x;
+                aliens[0].y = y;
+                aliens[0].sprite = SpriteCreate(waveSpriteType);
+                aliens[0].anim = 0;
+                alienCount = 1;   // at the limit: no other alien comes
+                srand(77 + path);
+                int steps = 0;
+                while (aliens[0].sprite > 0 && steps < MAX_STEPS) {
+                    AliensUpdate();
+                    steps++;
+                }
+                int end = aliens[0].sprite > 0 ? FLIGHT_FLYING : explosionCount > 0 ? FLIGHT_HIT_WALL : FLIGHT_LEFT_FIELD;
+                WaveClear();
+                srand(77 + path);
+                Flight want = FlightModelFly(c.map, path, x, y, MAX_STEPS, [] { return 32 + (rand() & 63); });
+                ASSERT_EQ(end, want.end) << "path " << path << " from " << x << "," << y;
+                ASSERT_EQ(steps, want.steps) << "path " << path << " from " << x << "," << y;
+                ends[end]++;
+            }
+    // Both ways of ending were really met.
+    EXPECT_GT(ends[FLIGHT_LEFT_FIELD], 10);
+    EXPECT_GT(ends[FLIGHT_HIT_WALL], 10);
 }
