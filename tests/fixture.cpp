@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <unistd.h>
 
 #include "shell/game.h"
 #include "shell/input.h"
@@ -79,4 +80,46 @@ void HeadlessTest::SetUp()
     TestInputReset();
     SpriteInit(spriteSheet);
     SpriteSetTargets(screen, backBuffer);
+}
+
+void TempFolderTest::SetUp()
+{
+    HeadlessTest::SetUp();
+    home = std::filesystem::current_path();
+    char name[] = "/tmp/tessarin-test-XXXXXX";
+    ASSERT_NE(mkdtemp(name), nullptr);
+    folder = name;
+    std::filesystem::current_path(folder);
+}
+
+void TempFolderTest::TearDown()
+{
+    std::filesystem::current_path(home);
+    if (!folder.empty())
+        std::filesystem::remove_all(folder);
+}
+
+void TestBytesWrite(const char *path, const std::vector<uint8_t> &bytes)
+{
+    FILE *file = fopen(path, "wb");
+    ASSERT_NE(file, nullptr) << path;
+    if (!bytes.empty())   // fwrite must not be given the null data of an empty vector
+        fwrite(bytes.data(), 1, bytes.size(), file);
+    fclose(file);
+}
+
+std::vector<uint8_t> TestBytesPatched(std::vector<uint8_t> bytes, size_t at, uint32_t value,
+                                      int width)
+{
+    for (int i = 0; i < width; i++)
+        bytes.at(at + i) = static_cast<uint8_t>(value >> (8 * i));
+    return bytes;
+}
+
+std::vector<uint8_t> TestBytesGarbage(size_t count)
+{
+    std::vector<uint8_t> bytes(count);
+    for (size_t i = 0; i < count; i++)
+        bytes[i] = static_cast<uint8_t>(i * 37 + 11);
+    return bytes;
 }

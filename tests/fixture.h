@@ -5,8 +5,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <functional>
 #include <sys/times.h>
+#include <vector>
 
 // Starts the library once per test binary (SYSTEM_NONE, 16-bit colour) and gives every shared
 // bitmap a fresh memory bitmap: screen, backBuffer, spriteSheet, tileSheet, backdrop.
@@ -30,3 +34,22 @@ class HeadlessTest : public ::testing::Test {
 protected:
     void SetUp() override;
 };
+
+// A HeadlessTest run inside a fresh, empty temporary folder, for code that opens its files by
+// relative name; the folder and everything written into it are removed afterwards.
+class TempFolderTest : public HeadlessTest {
+protected:
+    std::filesystem::path home;
+    std::filesystem::path folder;
+
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// Writes `bytes` to `path`, replacing any file there.
+void TestBytesWrite(const char *path, const std::vector<uint8_t> &bytes);
+// `bytes` with `value` written little-endian over `width` bytes from offset `at`.
+std::vector<uint8_t> TestBytesPatched(std::vector<uint8_t> bytes, size_t at, uint32_t value,
+                                      int width);
+// `count` bytes that are no known file format.
+std::vector<uint8_t> TestBytesGarbage(size_t count);

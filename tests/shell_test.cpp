@@ -3,8 +3,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstdint>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 #include "tests/fixture.h"
 
@@ -127,30 +128,20 @@ TEST_F(ShellScreenTest, ImageSkipsMaskPixelsAndIsCutByTheScreenEdges)
     EXPECT_EQ(ImageDraw(nullptr, 0, 0), -1);
 }
 
-class ShellImageLoadTest : public HeadlessTest {
+class ShellImageLoadTest : public TempFolderTest {
 protected:
     std::string dir;
 
     void SetUp() override
     {
-        HeadlessTest::SetUp();
-        char pattern[] = "/tmp/tessarin-shell-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-
-    void TearDown() override
-    {
-        std::string command = "rm -rf '" + dir + "'";
-        EXPECT_EQ(system(command.c_str()), 0);
+        TempFolderTest::SetUp();
+        dir = folder.string();
     }
 
     std::string FileWith(const char *name, const std::string &bytes)
     {
         const std::string path = dir + "/" + name;
-        FILE *f = fopen(path.c_str(), "wb");
-        fwrite(bytes.data(), 1, bytes.size(), f);
-        fclose(f);
+        TestBytesWrite(path.c_str(), std::vector<uint8_t>(bytes.begin(), bytes.end()));
         return path;
     }
 };

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "tests/fixture.h"
@@ -16,19 +15,11 @@ namespace fs = std::filesystem;
 // Each test runs in an empty temporary folder holding whatever "audio/" files it writes. Without a
 // system driver the library has no sound card to open, so SoundStart always meets a sound system
 // that does not start, which is the case a machine without sound sees.
-class SoundTest : public HeadlessTest {
+class SoundTest : public TempFolderTest {
 protected:
-    fs::path home;
-    fs::path folder;
-
     void SetUp() override
     {
-        HeadlessTest::SetUp();
-        home = fs::current_path();
-        char name[] = "/tmp/tessarin-sound-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        fs::current_path(folder);
+        TempFolderTest::SetUp();
         fs::create_directory("audio");
         SamplesForget();
     }
@@ -37,8 +28,7 @@ protected:
     {
         SoundStop();
         SamplesForget();
-        fs::current_path(home);
-        fs::remove_all(folder);
+        TempFolderTest::TearDown();
     }
 
     static void SamplesForget()
@@ -82,15 +72,6 @@ protected:
         return bytes;
     }
 
-    static void BytesWrite(const char *path, const std::vector<uint8_t> &bytes)
-    {
-        FILE *file = fopen(path, "wb");
-        ASSERT_NE(file, nullptr);
-        if (!bytes.empty())
-            fwrite(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
-    }
-
     static std::string SoundStartOutput()
     {
         testing::internal::CaptureStdout();
@@ -103,7 +84,7 @@ TEST_F(SoundTest, WithoutASoundSystemTheSamplesStillLoadIntoTheirRows)
 {
     const int lengths[SOUND_COUNT] = {300, 700, 500};
     for (int i = 0; i < SOUND_COUNT; i++)
-        BytesWrite(sounds[i].file, Wav(lengths[i]));
+        TestBytesWrite(sounds[i].file, Wav(lengths[i]));
 
     EXPECT_EQ(SoundStartOutput(), "Sound init failed!\n");
     for (int i = 0; i < SOUND_COUNT; i++) {
@@ -129,14 +110,8 @@ TEST_F(SoundTest, MissingOrDamagedFileLeavesItsRowEmptyAndPlayingItDoesNothing)
 {
     std::vector<uint8_t> good = Wav(400);
     auto patched = [&](size_t at, uint32_t value, int width) {
-        std::vector<uint8_t> bytes = good;
-        for (int i = 0; i < width; i++)
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        return bytes;
+        return TestBytesPatched(good, at, value, width);
     };
-    std::vector<uint8_t> garbage(300);
-    for (size_t i = 0; i < garbage.size(); i++)
-        garbage[i] = static_cast<uint8_t>(i * 53 + 7);
 
     struct Case {
         const char *what;
@@ -147,7 +122,7 @@ TEST_F(SoundTest, MissingOrDamagedFileLeavesItsRowEmptyAndPlayingItDoesNothing)
         {"empty", true, {}},
         {"cut inside the header", true, std::vector<uint8_t>(good.begin(), good.begin() + 30)},
         {"cut after the header", true, std::vector<uint8_t>(good.begin(), good.begin() + 44)},
-        {"not a WAV", true, garbage},
+        {"not a WAV", true, TestBytesGarbage(300)},
         {"no channels", true, patched(22, 0, 2)},
         {"7 channels", true, patched(22, 7, 2)},
         {"4 bits per sample", true, patched(34, 4, 2)},
@@ -156,11 +131,11 @@ TEST_F(SoundTest, MissingOrDamagedFileLeavesItsRowEmptyAndPlayingItDoesNothing)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         SamplesForget();
-        BytesWrite("audio/explode.wav", good);
-        BytesWrite("audio/launch.wav", good);
+        TestBytesWrite("audio/explode.wav", good);
+        TestBytesWrite("audio/launch.wav", good);
         fs::remove("audio/shoot.wav");
         if (c.write)
-            BytesWrite("audio/shoot.wav", c.bytes);
+            TestBytesWrite("audio/shoot.wav", c.bytes);
 
         EXPECT_EQ(SoundStartOutput(), "Sound init failed!\n");
         EXPECT_EQ(sounds[SOUND_SHOOT].sample, nullptr);

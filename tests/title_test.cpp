@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
-#include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "shell/shell.h"
@@ -19,7 +19,7 @@ namespace fs = std::filesystem;
 // Runs each test in an empty temporary folder (the title and menu open their images by relative
 // name) and records the screen every time it is about to be cleared, so the pictures that the
 // title shows for its two seconds each can be inspected although `rest` returns at once here.
-class TitleTest : public HeadlessTest {
+class TitleTest : public TempFolderTest {
 protected:
     static inline std::vector<BITMAP *> *clears;
     static inline void (*clearOriginal)(BITMAP *, int);
@@ -27,8 +27,6 @@ protected:
     GFX_VTABLE screenTable;
     GFX_VTABLE *screenTableOriginal = nullptr;
     std::vector<BITMAP *> snapshots;
-    fs::path home;
-    fs::path folder;
 
     static void ClearRecorded(BITMAP *bitmap, int colour)
     {
@@ -40,13 +38,8 @@ protected:
 
     void SetUp() override
     {
-        HeadlessTest::SetUp();
+        TempFolderTest::SetUp();
         MenuLogoForget();
-        home = fs::current_path();
-        char name[] = "/tmp/tessarin-title-XXXXXX";
-        ASSERT_NE(mkdtemp(name), nullptr);
-        folder = name;
-        fs::current_path(folder);
         screenTableOriginal = screen->vtable;
         screenTable = *screenTableOriginal;
         clearOriginal = screenTable.clear_to_color;
@@ -61,8 +54,7 @@ protected:
         for (BITMAP *b : snapshots)
             destroy_bitmap(b);
         MenuLogoForget();
-        fs::current_path(home);
-        fs::remove_all(folder);
+        TempFolderTest::TearDown();
     }
 
     static void MenuLogoForget()
@@ -83,15 +75,6 @@ protected:
         putpixel(image, 0, 0, makecol(255, 0, 255));
         ASSERT_EQ(save_bitmap(path, image, nullptr), 0);
         destroy_bitmap(image);
-    }
-
-    static void BytesWrite(const char *path, const std::vector<uint8_t> &bytes)
-    {
-        FILE *file = fopen(path, "wb");
-        ASSERT_NE(file, nullptr);
-        if (!bytes.empty())
-            fwrite(bytes.data(), 1, bytes.size(), file);
-        fclose(file);
     }
 
     static BITMAP *BlackScreen()
@@ -185,13 +168,8 @@ TEST_F(TitleTest, MissingOrDamagedImageIsReportedAndLeavesTheScreenBlack)
         fclose(file);
     }
     auto withInt32 = [](std::vector<uint8_t> bytes, size_t at, uint32_t value) {
-        for (int i = 0; i < 4; i++)
-            bytes[at + i] = static_cast<uint8_t>(value >> (8 * i));
-        return bytes;
+        return TestBytesPatched(std::move(bytes), at, value, 4);
     };
-    std::vector<uint8_t> garbage(600);
-    for (size_t i = 0; i < garbage.size(); i++)
-        garbage[i] = static_cast<uint8_t>(i * 37 + 11);
 
     struct Case {
         const char *what;
@@ -201,7 +179,7 @@ TEST_F(TitleTest, MissingOrDamagedImageIsReportedAndLeavesTheScreenBlack)
         {"missing", false, {}},
         {"empty", true, {}},
         {"header cut short", true, std::vector<uint8_t>(good.begin(), good.begin() + 20)},
-        {"not a BMP", true, garbage},
+        {"not a BMP", true, TestBytesGarbage(600)},
         {"70000x70000", true, withInt32(withInt32(good, 18, 70000), 22, 70000)},
         {"width 2^31-1", true, withInt32(good, 18, 0x7FFFFFFF)},
         {"negative height", true, withInt32(good, 22, static_cast<uint32_t>(-30))},
@@ -211,7 +189,7 @@ TEST_F(TitleTest, MissingOrDamagedImageIsReportedAndLeavesTheScreenBlack)
         SCOPED_TRACE(c.what);
         fs::remove("title.bmp");
         if (c.write)
-            BytesWrite("title.bmp", c.bytes);
+            TestBytesWrite("title.bmp", c.bytes);
         clear_to_color(screen, makecol(255, 255, 255));
         testing::internal::CaptureStderr();
         BITMAP *shown = ShownByImageShowCentred("title.bmp");
