@@ -7,6 +7,15 @@
 #   shot FILE             saves the 512x384 game picture as a PNG
 #   wait_for CMD... [--timeout SECS]   polls a command until it succeeds
 #   fail MESSAGE          prints "FAIL: MESSAGE" on standard error and exits 1
+#   white_in FILE GEOM    pure white pixels in region WxH+X+Y of a picture (text is white)
+#   lit_in FILE GEOM      pixels of the region that are not black at all
+#
+# For a script that runs the game (it sets game, work and pid, and defines screen_state, which
+# prints the name of what the screen shows and leaves the screenshot in $work/state.png):
+#   game_setup NAME FOLDER   checks the game folder, sets game to it and work to a scratch folder
+#   running               true while the game process $pid lives
+#   wait_state STATE SECS   polls screen_state until it says STATE, keeping $work/STATE.png
+#   wait_end SECS         waits for the game to end by itself; sets rc to its exit status
 #
 # Taps ("xdotool key") are too short for a game that reads the key array every 20 ms; hold keys
 # with key_hold instead.
@@ -91,6 +100,50 @@ wait_for() {
     done
 }
 
+white_in() {
+    convert "$1" -crop "$2" +repage -format %c histogram:info:- \
+        | awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
+}
+
+lit_in() {
+    convert "$1" -crop "$2" +repage -colorspace gray -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info:
+}
+
+game_setup() {
+    local name=$1
+    game=${2:?usage: $name GAME_FOLDER}
+    game=$(cd "$game" && pwd) || fail "no game folder $2"
+    [ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
+    work=$(mktemp -d)
+    xvfb_on_exit "rm -rf '$work'"
+}
+
+running() {
+    kill -0 "$pid" 2>/dev/null
+}
+
+wait_state() {
+    local want=$1 end=$((SECONDS + $2)) state=
+    while :; do
+        running || fail "tessarin ended while waiting for the $want screen: $(cat "$work/err")"
+        [ $SECONDS -lt $end ] || fail "no $want screen within $2 s (last: $state)"
+        state=$(screen_state)
+        [ "$state" != "$want" ] || break
+        sleep 0.1
+    done
+    cp "$work/state.png" "$work/$want.png"
+}
+
+wait_end() {
+    local end=$((SECONDS + $1))
+    while running; do
+        [ $SECONDS -lt $end ] || fail "tessarin did not end within $1 s"
+        sleep 0.2
+    done
+    wait "$pid"
+    rc=$?
+}
+
 # Run directly (ctest registers every script here), the helper checks itself: a server comes up,
 # a held key reaches it, a screenshot has the game picture's size, and the server goes away.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
@@ -103,6 +156,12 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     shot "$out/root.png"
     size=$(identify -format '%wx%h' "$out/root.png") || fail "identify failed"
     [ "$size" = 512x384 ] || fail "screenshot is $size, expected 512x384"
+    # One white pixel and one dark red one on black: the region counters see exactly those.
+    convert -size 16x8 xc:black -fill white -draw 'point 3,3' -fill '#400000' -draw 'point 9,5' \
+        "$out/dots.png" || fail "convert failed"
+    [ "$(white_in "$out/dots.png" 16x8+0+0)" = 1 ] || fail "white_in does not count one white pixel"
+    [ "$(lit_in "$out/dots.png" 16x8+0+0)" = 2 ] || fail "lit_in does not count two lit pixels"
+    [ "$(lit_in "$out/dots.png" 8x8+0+0)" = 1 ] || fail "lit_in does not keep to its region"
     pid=$XVFB_PID
     xvfb_stop
     ! kill -0 "$pid" 2>/dev/null || fail "Xvfb $pid still running after xvfb_stop"

@@ -7,20 +7,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
-game=${1:?usage: program.sh GAME_FOLDER}
-game=$(cd "$game" && pwd) || fail "no game folder $1"
-[ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
-work=$(mktemp -d)
-xvfb_on_exit "rm -rf '$work'"
-
-# Pixels of region WxH+X+Y that are pure white (text) or not black at all (anything drawn).
-white_in() {
-    convert "$1" -crop "$2" +repage -format %c histogram:info:- \
-        | awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
-}
-lit_in() {
-    convert "$1" -crop "$2" +repage -colorspace gray -threshold 0 -format '%[fx:int(mean*w*h+0.5)]' info:
-}
+game_setup program.sh "${1-}"
 
 # One text line alone on a black screen: white in its cells, nothing lit anywhere else.
 text_alone() {   # text_alone FILE WxH+X+Y
@@ -50,21 +37,6 @@ screen_state() {
     else
         echo other
     fi
-}
-
-running() {
-    kill -0 "$pid" 2>/dev/null
-}
-
-# Polls the screen until it shows state $1 or $2 seconds pass; keeps each screenshot as $1.png.
-wait_state() {
-    local want=$1 end=$((SECONDS + $2)) state=
-    while [ "$state" != "$want" ]; do
-        running || fail "tessarin ended while waiting for the $want screen: $(cat "$work/err")"
-        [ $SECONDS -lt $end ] || fail "no $want screen within $2 s (last: $state)"
-        state=$(screen_state)
-    done
-    cp "$work/state.png" "$work/$want.png"
 }
 
 xvfb_start
@@ -119,13 +91,7 @@ running || fail "the Esc that ended the game also quit the program"
 
 # --- Esc in the menu leaves the program with status 0.
 key_hold Escape
-end=$((SECONDS + 10))
-while running; do
-    [ $SECONDS -lt $end ] || fail "tessarin did not end within 10 s of Esc in the menu"
-    sleep 0.2
-done
-wait "$pid"
-rc=$?
+wait_end 10
 [ $rc -eq 0 ] || fail "exit status $rc after quitting from the menu, expected 0: $(cat "$work/err")"
 grep -q ' game "frames" in ' "$work/out" || fail "no timing lines after the game: $(cat "$work/out")"
 echo "program: ok"

@@ -6,12 +6,8 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
-game=${1:?usage: sound.sh GAME_FOLDER}
-game=$(cd "$game" && pwd) || fail "no game folder $1"
-[ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
+game_setup sound.sh "${1-}"
 for tool in od awk; do command -v $tool >/dev/null || fail "$tool is not installed"; done
-work=$(mktemp -d)
-xvfb_on_exit "rm -rf '$work'"
 raw=$work/mixed.raw
 
 # The default PCM writes everything played into $raw and throws it away (null slave), so no
@@ -47,10 +43,6 @@ raw_size() {   # whole frames only
     echo $((n / 4 * 4))
 }
 
-white_in() {
-    convert "$1" -crop "$2" +repage -format %c histogram:info:- \
-        | awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
-}
 screen_state() {
     local f=$work/state.png
     shot "$f"
@@ -61,17 +53,6 @@ screen_state() {
     else
         echo other
     fi
-}
-running() {
-    kill -0 "$pid" 2>/dev/null
-}
-wait_state() {   # wait_state STATE SECONDS
-    local end=$((SECONDS + $2))
-    until [ "$(screen_state)" = "$1" ]; do
-        running || fail "tessarin ended while waiting for the $1 screen: $(cat "$work/err")"
-        [ $SECONDS -lt $end ] || fail "no $1 screen within $2 s"
-        sleep 0.2
-    done
 }
 
 # A copy of the game with the shot as its only sound, so what is heard after pressing fire is the
@@ -118,12 +99,6 @@ note "after the shot: $loud loud values in $(( (after - quiet_end) / 4 )) frames
 key_hold Escape
 wait_state menu 10
 key_hold Escape
-end=$((SECONDS + 10))
-while running; do
-    [ $SECONDS -lt $end ] || fail "tessarin did not end within 10 s of Esc in the menu"
-    sleep 0.2
-done
-wait "$pid"
-rc=$?
+wait_end 10
 [ $rc -eq 0 ] || fail "exit status $rc with sound running, expected 0: $(cat "$work/err")"
 echo "sound: ok"

@@ -6,11 +6,7 @@ set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
-game=${1:?usage: startup.sh GAME_FOLDER}
-game=$(cd "$game" && pwd) || fail "no game folder $1"
-[ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
-work=$(mktemp -d)
-xvfb_on_exit "rm -rf '$work'"
+game_setup startup.sh "${1-}"
 
 # Runs the program in folder $1 with a time limit; sets rc, and leaves its output in $work.
 run_to_end() {
@@ -59,11 +55,6 @@ run_to_end "$copy"
 expect_error_line "Couldn't load blocks.bmp: "
 
 # --- A real game.
-white_in() {   # white_in FILE WxH+X+Y: how many pure white pixels the region holds
-    convert "$1" -crop "$2" +repage -format %c histogram:info:- \
-        | awk '/#FFFFFF/ { n += $1 } END { print n + 0 }'
-}
-
 # What the screen shows: "menu" (its last help line), "game" (the weapon status line) or "other".
 screen_state() {
     local file=$work/state.png
@@ -76,10 +67,6 @@ screen_state() {
     else
         echo other
     fi
-}
-
-running() {
-    kill -0 "$pid" 2>/dev/null
 }
 
 now() {
