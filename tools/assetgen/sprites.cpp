@@ -164,10 +164,12 @@ static Canvas Orb()
     return Outlined(c);
 }
 
+// The blast is seen for three frames of 60 ms each: a white-hot flash with rays, the full
+// fireball, then smoke breaking up round dying embers. Frame 0 is never shown.
 static Canvas Explosion(int frame)
 {
     Canvas c = CanvasMake(32, 32);
-    static const double radii[4] = {4, 9, 13, 15};
+    static const double radii[4] = {4, 12, 15, 15};
     const double r = radii[frame];
     for (int y = 0; y < 32; y++)
         for (int x = 0; x < 32; x++) {
@@ -177,19 +179,28 @@ static Canvas Explosion(int frame)
             if (e > 1.0)
                 continue;
             char key;
-            if (frame == 3)
-                key = e < 0.45 ? CLEAR : e < 0.6 ? 't' : e < 0.8 ? '3' : '2';
-            else if (frame == 2)
-                key = e < 0.3 ? 'z' : e < 0.55 ? 'y' : e < 0.8 ? 't' : 's';
-            else
-                key = e < 0.4 ? 'W' : e < 0.65 ? 'z' : e < 0.85 ? 'y' : 't';
+            if (frame == 3) {
+                // Holes open through the smoke as it thins.
+                const int n = NoisePeriodic(x, y, 4, 32, 760);
+                key = e < 0.35 || n < 70 ? CLEAR : n > 200 ? 's' : e < 0.55 ? 'r' : n > 150 ? '3' : e < 0.85 ? '2' : '1';
+            } else if (frame == 2) {
+                key = e < 0.15 ? 'W' : e < 0.35 ? 'z' : e < 0.6 ? 'y' : e < 0.8 ? 't' : e < 0.93 ? 's' : 'r';
+            } else {
+                key = e < 0.45 ? 'W' : e < 0.7 ? 'z' : e < 0.88 ? 'y' : 't';
+            }
             if (key != CLEAR)
                 Dot(c, x, y, key);
+        }
+    if (frame == 1)   // rays of the flash, past the ball's rim
+        for (int k = 0; k < 8; k++) {
+            const double a = k * M_PI / 4 + 0.3;
+            for (int i = 9; i < 15; i++)
+                Dot(c, static_cast<int>(15.5 + std::cos(a) * i), static_cast<int>(15.5 + std::sin(a) * i), i < 12 ? 'z' : 'y');
         }
     if (frame == 3)
         for (int k = 0; k < 10; k++) {
             Rng rng = RngMake(910 + static_cast<uint32_t>(k));
-            Dot(c, 4 + RngRange(rng, 24), 4 + RngRange(rng, 24), 'y');
+            Dot(c, 4 + RngRange(rng, 24), 4 + RngRange(rng, 24), k % 3 ? 'y' : 'z');
         }
     return c;
 }

@@ -410,14 +410,19 @@ static void Ceiling(Canvas &c)
 
 // ---------------------------------------------------------------- pipes and ducts
 
-// Cylindrical shading across a pipe of radius 6: o runs from -6 (lit side) to +6.
-static char PipeShade(double o)
+// Cylindrical shading of a pipe of radius 6 lit from the top-left and a little from the front.
+// o runs across the pipe from -6 to +6 along the unit direction (nx, ny). The light is taken
+// relative to the brightest line of the cross-section, so a pipe running across the light is
+// lit on one side and one running along it (a diagonal bend) gets a bright spine: every bend
+// stays round and meets its straight neighbours with the same profile.
+static char PipeShade(double o, double nx, double ny)
 {
-    const double a = std::fabs(o);
-    if (a > 5.5) return 'K';
-    if (o < -3.5) return 'j';
-    if (o < -1.0) return 'i';
-    if (o < 3.0) return 'h';
+    if (std::fabs(o) > 5.5) return 'K';
+    const double s = std::clamp(o / 6.0, -1.0, 1.0), m = nx + ny, front = 1.5;
+    const double lit = (-s * m + front * std::sqrt(1.0 - s * s)) / std::sqrt(m * m + front * front);
+    if (lit > 0.93) return 'j';
+    if (lit > 0.7) return 'i';
+    if (lit > 0.3) return 'h';
     return 'g';
 }
 
@@ -426,7 +431,7 @@ static void PipeStraight(Canvas &c, bool vertical)
     for (int s = 0; s < 32; s++)
         for (int t = 9; t <= 22; t++) {
             const double o = t - 15.5;
-            char key = PipeShade(o);
+            char key = vertical ? PipeShade(o, 1, 0) : PipeShade(o, 0, 1);
             if (std::fabs(o) > 6.0) continue;
             if (s < 2 || s > 29 || (s >= 14 && s <= 17)) {   // flange rings
                 key = std::fabs(o) > 5.5 ? 'K' : (s == 0 || s == 14 ? '6' : s == 31 || s == 17 ? '2' : '4');
@@ -449,13 +454,7 @@ static void PipeElbow(Canvas &c, int cx, int cy)
             const double d = std::sqrt(dx * dx + dy * dy);
             const double o = d - 16.0;
             if (std::fabs(o) > 6.0) continue;
-            // Light from the top-left: the side of the bend facing up-left is lit.
-            const double nx = dx / d, ny = dy / d;
-            const double facing = (nx + ny) * (o > 0 ? 1 : -1);
-            double shade = o * (facing > 0 ? -1 : 1) * (std::fabs(nx + ny) / 1.414);
-            if (std::fabs(o) > 5.5) { Dot(c, x, y, 'K'); continue; }
-            shade = -(nx + ny) * o / 1.414;
-            Dot(c, x, y, PipeShade(-shade * 1.0));
+            Dot(c, x, y, PipeShade(o, dx / d, dy / d));
         }
 }
 
@@ -586,19 +585,22 @@ static void Ice(Canvas &c, int x0, int y0, int x1, int y1)
         }
 }
 
+// Dark basalt crust split by thin glowing seams that cool outwards from white-hot to a red halo,
+// so a lava wall reads as solid rock with fire in it rather than as a sheet of flame.
 static int LavaPixel(int x, int y, bool glow)
 {
     const Cell cell = Worley(x, y, 501);
     const double gap = cell.f2 - cell.f1;
     if (glow) {
-        if (gap < 0.9) return P('z');
-        if (gap < 1.8) return P('y');
-        if (gap < 2.6) return P('t');
-        if (gap < 3.2) return P('s');
+        if (gap < 0.6) return P('z');
+        if (gap < 1.2) return P('y');
+        if (gap < 1.8) return P('t');
+        if (gap < 2.4) return P('s');
+        if (gap < 3.0) return P('r');
     }
     const int n = NoisePeriodic(x, y, 4, 32, 502);
     const double lit = (-(((x % 32) + 32) % 32 - cell.cx) - ((((y % 32) + 32) % 32) - cell.cy)) / (cell.f1 + 2);
-    return P(lit + n / 400.0 > 0.7 ? 'P' : lit > -0.3 ? 'O' : 'a');
+    return P(lit + n / 400.0 > 0.7 ? 'c' : lit > -0.3 ? 'b' : 'a');
 }
 
 static void Obsidian(Canvas &c)
