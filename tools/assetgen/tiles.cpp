@@ -585,18 +585,22 @@ static void Ice(Canvas &c, int x0, int y0, int x1, int y1)
         }
 }
 
-// Dark basalt crust split by thin glowing seams that cool outwards from white-hot to a red halo,
-// so a lava wall reads as solid rock with fire in it rather than as a sheet of flame.
+// Dark basalt crust split by thin seams. Heat varies in patches: some seams glow white-hot to a
+// red halo, some smoulder, some have cooled to plain cracks, so a lava wall reads as solid rock
+// with fire in it rather than as a sheet of flame.
 static int LavaPixel(int x, int y, bool glow)
 {
     const Cell cell = Worley(x, y, 501);
     const double gap = cell.f2 - cell.f1;
-    if (glow) {
-        if (gap < 0.6) return P('z');
-        if (gap < 1.2) return P('y');
-        if (gap < 1.8) return P('t');
-        if (gap < 2.4) return P('s');
-        if (gap < 3.0) return P('r');
+    const int heat = NoisePeriodic(x, y, 8, 32, 503);
+    if (glow && heat > 95) {
+        if (gap < 0.45) return P(heat > 135 ? 'z' : 't');
+        if (gap < 0.8) return P(heat > 135 ? 'y' : 's');
+        if (gap < 1.2) return P(heat > 135 ? 't' : 'r');
+        if (gap < 1.6) return P(heat > 135 ? 's' : 'b');
+        if (gap < 2.1 && heat > 135) return P('r');
+    } else if (gap < 0.8) {
+        return P('a');
     }
     const int n = NoisePeriodic(x, y, 4, 32, 502);
     const double lit = (-(((x % 32) + 32) % 32 - cell.cx) - ((((y % 32) + 32) % 32) - cell.cy)) / (cell.f1 + 2);
