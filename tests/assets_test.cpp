@@ -170,6 +170,24 @@ TEST_F(AssetsTest, TrailSegmentsFadeFromBrightToFaint)
             << "frame " << f;
 }
 
+// A blast at 50 steps/s shows each frame for 60 ms: it must open with its brightest flash and
+// cool frame by frame, while the fireball is never smaller than the flash.
+TEST_F(AssetsTest, ExplosionFlashesThenCools)
+{
+    Image sheet = Load("sprites.bmp");
+    ASSERT_NE(sheet, nullptr);
+    long brightness[4] = {}, size[4] = {};
+    for (int f = 1; f <= 3; f++) {
+        const Rect cell = FrameCell(SPRITE_TYPE_EXPLOSION, f);
+        size[f] = VisibleIn(sheet.get(), cell);
+        ASSERT_GT(size[f], 0) << "frame " << f;
+        brightness[f] = Light(sheet.get(), cell) / size[f];
+    }
+    EXPECT_GT(brightness[1], brightness[2]);
+    EXPECT_GT(brightness[2], brightness[3]);
+    EXPECT_GE(size[2], size[1]);
+}
+
 // What is solid must read at a glance: the backdrop is darker on average than the tiles.
 TEST_F(AssetsTest, BackdropIsDarkerThanTheTiles)
 {

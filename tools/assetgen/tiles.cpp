@@ -628,7 +628,7 @@ static void Tendrils(Canvas &c, bool full)
             const double b = std::sin((y + 2.0 * std::sin(x * M_PI / 8)) * M_PI / 8 + 1.0);
             const double v = full ? std::max(a, b) : a;
             if (!full && v < 0.55) continue;
-            char key = v > 0.92 ? 'S' : v > 0.7 ? 'R' : v > 0.4 ? 'Q' : v > 0.0 ? 'P' : 'g';
+            char key = v > 0.96 ? 'S' : v > 0.78 ? 'R' : v > 0.45 ? 'Q' : v > 0.05 ? 'P' : 'g';
             Dot(c, x, y, key);
         }
 }
