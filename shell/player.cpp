@@ -26,20 +26,6 @@ int playerEntryEdge;
 int fireReady;
 int fireHeldSteps;
 
-struct WeaponKey {
-    int control;
-    int kind;
-};
-
-// Tested in this order every step, so the last held one wins.
-static const WeaponKey weaponKeys[] = {
-    {CONTROL_WEAPON1, WEAPON_ROCKET},
-    {CONTROL_WEAPON2, WEAPON_MINE},
-    {CONTROL_WEAPON3, WEAPON_SHIELD},
-    {CONTROL_WEAPON4, WEAPON_BOUNCER},
-    {CONTROL_WEAPON5, WEAPON_HOMER},
-};
-
 int PlayerReset()
 {
     playerX = PLAYER_START_X;

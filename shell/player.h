@@ -20,5 +20,14 @@ extern int playerEntryEdge;
 extern int fireReady;
 extern int fireHeldSteps;
 
+// The weapon controls, tested in table order every step, so the last held one wins.
+struct WeaponKey {
+    int control;
+    int kind;
+};
+
+constexpr int WEAPON_KEY_COUNT = 5;
+extern const WeaponKey weaponKeys[WEAPON_KEY_COUNT];   // data/weaponkeys.cpp
+
 int PlayerReset();
 int PlayerStep();

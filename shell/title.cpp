@@ -10,24 +10,6 @@ constexpr int SCREEN_HOLD_MS = 2000;
 
 BITMAP *menuLogo;
 
-struct MenuLine {
-    const char *text;
-    int x, y;
-};
-
-// The help lines name Q/O/A/P although the ship steers with the arrow keys; kept as they are.
-static const MenuLine menuLines[] = {
-    {"Q - Up", 140, 150},
-    {"O - Left", 140, 168},
-    {"A - Down", 260, 150},
-    {"P - Right", 260, 168},
-    {"Space - Shoot", 196, 186},
-    {"1 to 5 - Select Weapon", 160, 204},
-    {"H - Pause", 140, 240},
-    {"Esc - Quit", 260, 240},
-    {"Press Space to begin", 160, 276},
-};
-
 int ImageShowCentred(const char *path)
 {
     ScreenClear();

@@ -8,6 +8,14 @@ enum MenuResult {
     MENU_QUIT = 2
 };
 
+struct MenuLine {
+    const char *text;
+    int x, y;
+};
+
+constexpr int MENU_LINE_COUNT = 9;
+extern const MenuLine menuLines[MENU_LINE_COUNT];   // data/menulines.cpp
+
 extern BITMAP *menuLogo;
 
 int ImageShowCentred(const char *path);
