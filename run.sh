@@ -29,6 +29,12 @@ build() {   # build DIR [cmake options...]
     cmake --build "$dir" -j"$(nproc)"
 }
 
+# The end-to-end scripts play the real game in real time: one at a time, so a small machine keeps
+# them at full speed.
+run_tests() {   # run_tests DIR
+    (cd "$1" && ctest --output-on-failure -j4 -LE e2e && ctest --output-on-failure -L e2e)
+}
+
 case "${1:-}" in
     play)
         install_missing
@@ -38,9 +44,9 @@ case "${1:-}" in
     test)
         install_missing
         build build -DTESSARIN_WERROR=ON
-        (cd build && ctest --output-on-failure -j4)
+        run_tests build
         build build-sanitize -DTESSARIN_WERROR=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_BENCH=OFF
-        (cd build-sanitize && ASAN_OPTIONS=detect_leaks=0 ctest --output-on-failure -j4 -LE e2e)
+        ASAN_OPTIONS=detect_leaks=0 run_tests build-sanitize
         ;;
     *)
         echo "usage: bash run.sh play | test" >&2
