@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "weapons/weapon.h"

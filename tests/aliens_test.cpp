@@ -8,7 +8,7 @@
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"

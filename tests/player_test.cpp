@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/game.h"
 #include "shell/sound.h"
 #include "sprite/sprite.h"

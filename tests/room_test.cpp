@@ -7,7 +7,7 @@
 
 #include "rooms/aliens.h"
 #include "rooms/features.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "shell/shell.h"
 #include "sprite/sprite.h"

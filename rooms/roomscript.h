@@ -13,7 +13,7 @@ enum SpecialOp {
 };
 
 constexpr int ROOM_SPECIALS_LENGTH = 81;
-extern const int roomSpecials[ROOM_SPECIALS_LENGTH];   // data/specials.cpp
+extern const int roomSpecials[ROOM_SPECIALS_LENGTH];   // data/roomscript.cpp
 extern int specialsCursor;
 
 // Reads the list of the room being entered; room 0 restarts the stream. Rooms past the last list

@@ -1,5 +1,5 @@
 // The room specials stream: one list per room, each ended by SPECIAL_END, rooms 0 to 15.
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 
 #include "rooms/aliens.h"
 

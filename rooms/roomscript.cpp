@@ -1,5 +1,5 @@
 // The room specials script: a stream of feature records, one list per room, read in room order.
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 
 #include <cstdio>
 
