@@ -8,7 +8,7 @@
 #include <cstdlib>
 
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/game.h"
 #include "shell/input.h"
 #include "shell/player.h"

@@ -8,7 +8,7 @@
 
 #include "rooms/features.h"
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/input.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"

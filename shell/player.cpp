@@ -2,7 +2,7 @@
 #include "shell/player.h"
 
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/input.h"
 #include "shell/sound.h"
 #include "sprite/sprite.h"

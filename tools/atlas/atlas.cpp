@@ -11,7 +11,7 @@
 
 #include "rooms/aliens.h"
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "shell/shell.h"
 #include "sprite/sprite.h"

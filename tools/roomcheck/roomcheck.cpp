@@ -10,7 +10,7 @@
 
 #include "rooms/aliens.h"
 #include "rooms/room.h"
-#include "rooms/specials.h"
+#include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "tools/roomcheck/flightmodel.h"
 #include "tools/roomcheck/shipmodel.h"
