@@ -144,6 +144,14 @@ wait_end() {
     rc=$?
 }
 
+# The menu shows its last help lines; a game shows the weapon status line under the playfield.
+shows_menu() {   # shows_menu FILE
+    [ "$(white_in "$1" 160x8+160+276)" -gt 0 ] && [ "$(white_in "$1" 80x8+260+240)" -gt 0 ]
+}
+shows_game() {   # shows_game FILE
+    [ "$(white_in "$1" 512x8+0+330)" -gt 0 ]
+}
+
 # Run directly (ctest registers every script here), the helper checks itself: a server comes up,
 # a held key reaches it, a screenshot has the game picture's size, and the server goes away.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then

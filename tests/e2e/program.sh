@@ -21,9 +21,9 @@ text_alone() {   # text_alone FILE WxH+X+Y
 screen_state() {
     local f=$work/state.png
     shot "$f"
-    if [ "$(white_in "$f" 160x8+160+276)" -gt 0 ] && [ "$(white_in "$f" 80x8+260+240)" -gt 0 ]; then
+    if shows_menu "$f"; then
         echo menu
-    elif [ "$(white_in "$f" 512x8+0+330)" -gt 0 ]; then
+    elif shows_game "$f"; then
         echo game
     elif [ "$(white_in "$f" 48x8+200+160)" -gt 0 ] && text_alone "$f" 512x28+0+160; then
         # "Graphics" is two characters longer than "Coding"

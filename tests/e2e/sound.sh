@@ -46,9 +46,9 @@ raw_size() {   # whole frames only
 screen_state() {
     local f=$work/state.png
     shot "$f"
-    if [ "$(white_in "$f" 160x8+160+276)" -gt 0 ] && [ "$(white_in "$f" 80x8+260+240)" -gt 0 ]; then
+    if shows_menu "$f"; then
         echo menu
-    elif [ "$(white_in "$f" 512x8+0+330)" -gt 0 ]; then
+    elif shows_game "$f"; then
         echo game
     else
         echo other

@@ -59,10 +59,9 @@ expect_error_line "Couldn't load blocks.bmp: "
 screen_state() {
     local file=$work/state.png
     shot "$file"
-    if [ "$(white_in "$file" 160x8+160+276)" -gt 0 ] && [ "$(white_in "$file" 80x8+260+240)" -gt 0 ] \
-        && [ "$(white_in "$file" 512x64+0+320)" -eq 0 ]; then
+    if shows_menu "$file" && [ "$(white_in "$file" 512x64+0+320)" -eq 0 ]; then
         echo menu
-    elif [ "$(white_in "$file" 512x8+0+330)" -gt 0 ]; then
+    elif shows_game "$file"; then
         echo game
     else
         echo other
