@@ -1,0 +1,222 @@
+// The command-line options: GNU long options, each wrong argument named on one line.
+#include "shell/options.h"
+
+#include <getopt.h>
+
+#include <cstdlib>
+#include <cstring>
+
+#ifndef TESSARIN_VERSION
+#define TESSARIN_VERSION "unknown"
+#endif
+
+GameOptions gameOptions;
+
+// Long-only options get values above every character, so that getopt's optopt tells a known
+// option given a value it does not take ("--window=1") from an unknown short one ("-x").
+enum OptionId {
+    OPTION_WINDOW = 256,
+    OPTION_FULLSCREEN,
+    OPTION_SCALE,
+    OPTION_LOW_CPU,
+    OPTION_NOSOUND,
+    OPTION_RECORD,
+    OPTION_PLAYDEMO,
+    OPTION_TIMEDEMO,
+    OPTION_HELP,
+    OPTION_VERSION
+};
+
+static const struct option optionTable[] = {
+    {"window", no_argument, nullptr, OPTION_WINDOW},             // GFX_AUTODETECT_WINDOWED
+    {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},     // GFX_AUTODETECT_FULLSCREEN
+    {"scale", required_argument, nullptr, OPTION_SCALE},         // 1 to 8, or auto
+    {"low-cpu", no_argument, nullptr, OPTION_LOW_CPU},           // sleep instead of spinning
+    {"nosound", no_argument, nullptr, OPTION_NOSOUND},           // no sound start
+    {"record", required_argument, nullptr, OPTION_RECORD},       // DEMO_RECORD
+    {"playdemo", required_argument, nullptr, OPTION_PLAYDEMO},   // DEMO_PLAY
+    {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},   // DEMO_TIME
+    {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
+    {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
+    {nullptr, 0, nullptr, 0}
+};
+
+static const char *const usageText =
+    "Usage: tessarin [OPTION]...\n"
+    "Fly a small ship through 73 rooms of aliens, droppers and fountains.\n"
+    "\n"
+    "  --window         play in a window\n"
+    "  --fullscreen     play on the full screen\n"
+    "  --scale N        show the picture N times larger, N from 1 to 8\n"
+    "  --scale auto     the largest N that fits the desktop\n"
+    "  --low-cpu        sleep while waiting instead of keeping a processor busy\n"
+    "  --nosound        play without sound\n"
+    "  --record FILE    record every game played into FILE\n"
+    "  --playdemo FILE  play back the games recorded in FILE\n"
+    "  --timedemo FILE  play them back as fast as possible and report the speed\n"
+    "  --help           show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Only one of --record, --playdemo and --timedemo can be given.\n"
+    "With no options the game opens at 512x384, in a window or on the full screen\n"
+    "as the graphics library chooses.\n";
+
+static const char *const HINT = "; try 'tessarin --help'";
+
+int OptionsReset()
+{
+    gameOptions = GameOptions{};
+    gameOptions.displayMode = DISPLAY_AUTO;
+    gameOptions.scale = 1;
+    gameOptions.demoMode = DEMO_NONE;
+    return 0;
+}
+
+static int UsageError(FILE *err, const char *what, const char *name)
+{
+    fprintf(err, "tessarin: %s '%s'%s\n", what, name, HINT);
+    return OPTIONS_USAGE_ERROR;
+}
+
+static const char *OptionName(int id)
+{
+    for (const struct option *o = optionTable; o->name; o++)
+        if (o->val == id)
+            return o->name;
+    return "?";
+}
+
+// "1" to "8" or "auto"; nothing else, not even a sign, a space or a leading zero.
+static int ScaleParse(const char *text)
+{
+    if (strcmp(text, "auto") == 0)
+        return SCALE_AUTO;
+    if (text[0] >= '1' && text[0] <= '0' + SCALE_MAX && text[1] == 0)
+        return text[0] - '0';
+    return -1;
+}
+
+// The launcher runs the game from its data folder; a relative file the player named belongs to
+// the folder the player was in, which the launcher passes in TESSARIN_CALLER_DIR.
+static int DemoPathSet(const char *path)
+{
+    const char *caller = getenv("TESSARIN_CALLER_DIR");
+    const bool join = path[0] != '/' && caller && caller[0] == '/';
+    size_t callerLength = join ? strlen(caller) : 0;
+    while (callerLength > 1 && caller[callerLength - 1] == '/')
+        callerLength--;
+    const bool slash = join && caller[callerLength - 1] != '/';
+    const size_t length = callerLength + (slash ? 1 : 0) + strlen(path);
+    if (length >= OPTIONS_PATH_MAX)
+        return -1;
+    snprintf(gameOptions.demoPath, OPTIONS_PATH_MAX, "%.*s%s%s", static_cast<int>(callerLength),
+             join ? caller : "", slash ? "/" : "", path);
+    return 0;
+}
+
+static int DemoOptionTake(int id, FILE *err)
+{
+    static_assert(OPTION_TIMEDEMO - OPTION_RECORD == DEMO_TIME - DEMO_RECORD, "same order");
+    const int mode = DEMO_RECORD + (id - OPTION_RECORD);
+    if (gameOptions.demoMode != DEMO_NONE && gameOptions.demoMode != mode) {
+        fprintf(err, "tessarin: --%s cannot go with --%s%s\n", OptionName(id),
+                OptionName(OPTION_RECORD + (gameOptions.demoMode - DEMO_RECORD)), HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    if (optarg[0] == 0) {
+        fprintf(err, "tessarin: option '--%s' needs a file name%s\n", OptionName(id), HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    if (DemoPathSet(optarg) != 0) {
+        fprintf(err, "tessarin: file name too long for '--%s'%s\n", OptionName(id), HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    gameOptions.demoMode = mode;
+    return OPTIONS_PLAY;
+}
+
+static int DisplayOptionTake(int id, FILE *err)
+{
+    const int mode = id == OPTION_WINDOW ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+    if (gameOptions.displayMode != DISPLAY_AUTO && gameOptions.displayMode != mode) {
+        fprintf(err, "tessarin: --%s cannot go with --%s%s\n", OptionName(id),
+                OptionName(id == OPTION_WINDOW ? OPTION_FULLSCREEN : OPTION_WINDOW), HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    gameOptions.displayMode = mode;
+    return OPTIONS_PLAY;
+}
+
+// What getopt refused: the argument as the player typed it, up to any "=value".
+static int RefusedReport(int c, char **argv, FILE *err)
+{
+    const char *typed = argv[optind - 1];
+    const char *equals = strchr(typed, '=');
+    const int shown = equals ? static_cast<int>(equals - typed) : static_cast<int>(strlen(typed));
+    if (c == ':') {
+        fprintf(err, "tessarin: option '--%s' needs a value%s\n", OptionName(optopt), HINT);
+    } else if (optopt >= OPTION_WINDOW) {
+        fprintf(err, "tessarin: option '--%s' takes no value%s\n", OptionName(optopt), HINT);
+    } else if (optopt != 0) {
+        fprintf(err, "tessarin: unknown option '-%c'%s\n", optopt, HINT);
+    } else {
+        fprintf(err, "tessarin: unknown option '%.*s'%s\n", shown, typed, HINT);
+    }
+    return OPTIONS_USAGE_ERROR;
+}
+
+static int OptionTake(int c, char **argv, FILE *out, FILE *err)
+{
+    switch (c) {
+    case OPTION_WINDOW:
+    case OPTION_FULLSCREEN:
+        return DisplayOptionTake(c, err);
+    case OPTION_SCALE: {
+        const int scale = ScaleParse(optarg);
+        if (scale < 0) {
+            fprintf(err, "tessarin: bad value '%s' for --scale (1 to %d or auto)%s\n", optarg,
+                    SCALE_MAX, HINT);
+            return OPTIONS_USAGE_ERROR;
+        }
+        gameOptions.scale = scale;
+        return OPTIONS_PLAY;
+    }
+    case OPTION_LOW_CPU:
+        gameOptions.lowCpu = 1;
+        return OPTIONS_PLAY;
+    case OPTION_NOSOUND:
+        gameOptions.noSound = 1;
+        return OPTIONS_PLAY;
+    case OPTION_RECORD:
+    case OPTION_PLAYDEMO:
+    case OPTION_TIMEDEMO:
+        return DemoOptionTake(c, err);
+    case OPTION_HELP:
+        fputs(usageText, out);
+        return 0;
+    case OPTION_VERSION:
+        fprintf(out, "tessarin %s\n", TESSARIN_VERSION);
+        return 0;
+    default:
+        return RefusedReport(c, argv, err);
+    }
+}
+
+int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
+{
+    OptionsReset();
+    optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
+    opterr = 0;   // the messages are ours, one line each
+    for (;;) {
+        // A leading ':' makes getopt report a missing value as ':' rather than '?'.
+        const int c = getopt_long(argc, argv, ":", optionTable, nullptr);
+        if (c == -1)
+            break;
+        const int status = OptionTake(c, argv, out, err);
+        if (status != OPTIONS_PLAY)
+            return status;
+    }
+    if (optind < argc)
+        return UsageError(err, "unexpected argument", argv[optind]);
+    return OPTIONS_PLAY;
+}

@@ -1,0 +1,46 @@
+// The command-line options, read once by main before the library starts.
+#pragma once
+
+#include <cstdio>
+
+enum DisplayMode {
+    DISPLAY_AUTO,         // 0: the library chooses window or full screen
+    DISPLAY_WINDOW,       // 1: --window
+    DISPLAY_FULLSCREEN    // 2: --fullscreen
+};
+
+enum DemoMode {
+    DEMO_NONE,     // 0: play from the keyboard, write nothing
+    DEMO_RECORD,   // 1: --record FILE
+    DEMO_PLAY,     // 2: --playdemo FILE
+    DEMO_TIME      // 3: --timedemo FILE
+};
+
+constexpr int SCALE_AUTO = 0;   // --scale auto: the largest scale that fits the desktop
+constexpr int SCALE_MAX = 8;
+constexpr int OPTIONS_PATH_MAX = 4096;
+
+struct GameOptions {
+    int displayMode;                  // DisplayMode
+    int scale;                        // 1 to SCALE_MAX, or SCALE_AUTO
+    int lowCpu;                       // sleep while no step is due
+    int noSound;                      // never start the sound system
+    int demoMode;                     // DemoMode
+    char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
+};
+
+// What the game runs with; with no arguments it is the plain game: OptionsReset's values.
+extern GameOptions gameOptions;
+
+// OptionsParse's result when the game should start; any other result is the exit status.
+constexpr int OPTIONS_PLAY = -1;
+constexpr int OPTIONS_USAGE_ERROR = 2;
+
+// Sets gameOptions to the plain game.
+int OptionsReset();
+
+// Reads the arguments into gameOptions. --help and --version print to `out` and return 0; a
+// wrong argument prints one line naming it to `err` and returns OPTIONS_USAGE_ERROR; otherwise
+// it returns OPTIONS_PLAY. getopt's state is reset first, so it can run any number of times.
+// A relative demo file is taken from TESSARIN_CALLER_DIR when that names an absolute folder.
+int OptionsParse(int argc, char **argv, FILE *out, FILE *err);
