@@ -1,50 +1,16 @@
 // Start-up, shutdown and the screen utilities shared by the title, menu and status lines.
 #include "shell/shell.h"
 
-#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
+#include "shell/filecheck.h"
 #include "sprite/sprite.h"
 
 BITMAP *tileSheet;
 BITMAP *spriteSheet;
 BITMAP *backdrop;
 BITMAP *backBuffer;
-
-// Far above any picture of the game; keeps the library's size arithmetic clear of overflow.
-constexpr int32_t IMAGE_SIDE_MAX = 4096;
-
-static int32_t BytesLittle(const unsigned char *bytes, int count)
-{
-    uint32_t value = 0;
-    for (int i = count - 1; i >= 0; i--)
-        value = value << 8 | bytes[i];
-    return static_cast<int32_t>(value);
-}
-
-// The library's BMP reader trusts the header's size: a damaged file claiming a huge picture
-// overflows its allocation and crashes it. Such a file counts as one that does not load.
-static int ImageHeaderSane(const char *path)
-{
-    unsigned char header[26];
-    FILE *file = fopen(path, "rb");
-    if (!file)
-        return 0;
-    size_t got = fread(header, 1, sizeof header, file);
-    fclose(file);
-    if (got < sizeof header || header[0] != 'B' || header[1] != 'M')
-        return 0;
-    int32_t w, h;
-    if (BytesLittle(header + 14, 4) == 12) {   // the old OS/2 header with 16-bit sides
-        w = BytesLittle(header + 18, 2);
-        h = BytesLittle(header + 20, 2);
-    } else {
-        w = BytesLittle(header + 18, 4);
-        h = BytesLittle(header + 22, 4);
-    }
-    return w >= 1 && w <= IMAGE_SIDE_MAX && h >= 1 && h <= IMAGE_SIDE_MAX;
-}
 
 // Start-up failures are fatal: one line with the library's reason, then status 1. The library
 // often leaves its reason empty (no display, a missing file); ours stands in for it then.
@@ -112,7 +78,7 @@ int ShellShutdown()
 // The caller owns the image. A missing or unreadable file is the caller's to report.
 BITMAP *ImageLoad(const char *path, int *width, int *height)
 {
-    if (!ImageHeaderSane(path))
+    if (!FileCheckImage(path))
         return nullptr;
     BITMAP *image = load_bitmap(path, nullptr);
     if (!image)

@@ -3,6 +3,8 @@
 
 #include <cstdio>
 
+#include "shell/filecheck.h"
+
 int soundRequests[SOUND_COUNT];
 
 int SoundStart()
@@ -11,9 +13,9 @@ int SoundStart()
     if (install_sound(DIGI_AUTODETECT, MIDI_AUTODETECT, nullptr) != 0)
         printf("Sound init failed!\n");
     fflush(stdout);
-    // Loaded even without a sound system; a missing file just leaves its row empty.
+    // Loaded even without a sound system; a missing or damaged file leaves its row empty.
     for (Sound &sound : sounds)
-        sound.sample = load_sample(sound.file);
+        sound.sample = FileCheckSound(sound.file) ? load_sample(sound.file) : nullptr;
     set_volume(255, 255);
     return 0;
 }
