@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds the game and its assets, then plays or tests.
 #   bash run.sh play    build and start the game
-#   bash run.sh test    build and run every test, also under AddressSanitizer and UBSan
+#   bash run.sh test    build and run every test, also under AddressSanitizer and UBSan, then
+#                       the fuzz targets
 set -euo pipefail
 cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-utils alsa-utils)
+          xvfb xdotool imagemagick x11-utils alsa-utils clang libclang-rt-14-dev)
 
 install_missing() {
     local missing=()
@@ -35,6 +36,18 @@ run_tests() {   # run_tests DIR
     (cd "$1" && ctest --output-on-failure -j4 -LE e2e && ctest --output-on-failure -L e2e)
 }
 
+# The fuzz targets, built with clang under ASan and UBSan, each for a short fixed number of inputs.
+run_fuzz() {
+    if ! command -v clang++ >/dev/null; then
+        echo "clang++ not found: the fuzz targets are skipped"
+        return 0
+    fi
+    cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_COMPILER=clang++ \
+        -DTESSARIN_FUZZ=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_BENCH=OFF -DTESSARIN_WERROR=ON >/dev/null
+    cmake --build build-fuzz -j"$(nproc)" --target tessarin_fuzz
+    (cd build-fuzz && ctest --output-on-failure -L fuzz)
+}
+
 case "${1:-}" in
     play)
         install_missing
@@ -47,6 +60,7 @@ case "${1:-}" in
         run_tests build
         build build-sanitize -DTESSARIN_WERROR=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=0 run_tests build-sanitize
+        run_fuzz
         ;;
     *)
         echo "usage: bash run.sh play | test" >&2
