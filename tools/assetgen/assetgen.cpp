@@ -1,5 +1,7 @@
 // tessarin_assets GAME_DIR [ASSET_SOURCES]: writes the game's images and sounds into GAME_DIR from
 // the readable sources in the assets folder. The same sources give the same bytes on every run.
+// tessarin_assets --icons ICON_DIR [ASSET_SOURCES]: writes the desktop icons (tessarin-N.png) and
+// the window icon's XPM source (tessarin.xpm) into ICON_DIR instead.
 #include "assetgen.h"
 
 #include <allegro.h>
@@ -26,14 +28,29 @@ static int SourcesLoad(const std::string &dir)
     return 0;
 }
 
+static const int ICON_SIZES[] = {32, 48, 64, 128, 256};   // the icon theme's sizes
+static const int WINDOW_ICON_SIZE = 48;
+
+static int IconsWrite(const std::string &out)
+{
+    int failed = 0;
+    for (int size : ICON_SIZES)
+        failed |= IconWritePng(IconMake(size), out + "/tessarin-" + std::to_string(size) + ".png");
+    failed |= IconWriteXpm(IconMake(WINDOW_ICON_SIZE), out + "/tessarin.xpm", "tessarinIconXpm");
+    return failed;
+}
+
 int main(int argc, char **argv)
 {
-    if (argc < 2 || argc > 3) {
-        fprintf(stderr, "usage: tessarin_assets GAME_DIR [ASSET_SOURCES]\n");
+    const bool icons = argc > 1 && std::string(argv[1]) == "--icons";
+    const int first = icons ? 2 : 1;
+    if (argc < first + 1 || argc > first + 2) {
+        fprintf(stderr, "usage: tessarin_assets GAME_DIR [ASSET_SOURCES]\n"
+                        "       tessarin_assets --icons ICON_DIR [ASSET_SOURCES]\n");
         return 2;
     }
-    const std::string out = argv[1];
-    const std::string sources = argc == 3 ? argv[2] : TESSARIN_ASSET_SOURCES;
+    const std::string out = argv[first];
+    const std::string sources = argc == first + 2 ? argv[first + 1] : TESSARIN_ASSET_SOURCES;
     if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
         fprintf(stderr, "tessarin_assets: cannot start Allegro\n");
         return 1;
@@ -41,6 +58,8 @@ int main(int argc, char **argv)
     set_color_depth(16);
     if (SourcesLoad(sources) != 0)
         return 1;
+    if (icons)
+        return IconsWrite(out);
     int failed = CanvasSave(TileSheetMake(), out + "/blocks.bmp");
     failed |= CanvasSave(SpriteSheetMake(), out + "/sprites.bmp");
     failed |= CanvasSave(BackdropMake(), out + "/back.bmp");

@@ -27,6 +27,7 @@ int PaletteLoad(const std::string &path);
 int PaletteColour(char key);                 // palette index of a key, CLEAR for '.'
 int PaletteRgb(int index, int *r, int *g, int *b);
 int PaletteCount();
+char PaletteKey(int index);                  // the key that stands for an index
 int ArtLoad(const std::string &path);        // adds every picture of one art file
 const Canvas *ArtFind(const std::string &name);
 std::string ArtError();
@@ -59,3 +60,8 @@ Canvas BackdropMake();
 Canvas LogoTessarinMake();
 Canvas LogoCalyxMake();
 int SoundsWrite(const std::string &paramsPath, const std::string &outDir);
+
+// --- the icon (icons.cpp)
+Canvas IconMake(int size);                     // size x size pixels
+int IconWritePng(const Canvas &c, const std::string &path);
+int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &name);

@@ -54,6 +54,8 @@ int PaletteRgb(int index, int *r, int *g, int *b)
 
 int PaletteCount() { return static_cast<int>(palette.size()); }
 
+char PaletteKey(int index) { return palette[static_cast<size_t>(index)].key; }
+
 // One picture: "= name" then rows of palette keys; "= name mirror" rows give the left half.
 static int ArtAdd(const std::string &name, bool mirror, const std::vector<std::string> &rows)
 {

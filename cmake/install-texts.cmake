@@ -1,0 +1,35 @@
+# Run by cmake --install: writes the desktop entry and the man page, which name the installed
+# launcher and data folder, straight into their place under DESTDIR and the prefix.
+
+# One text file, configured from a template in dist/, written to DESTDIR + prefix + relative path.
+function(tessarin_install_text template relative)
+  set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}")
+  message(STATUS "Installing: ${target}")
+  configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}" @ONLY)
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
+endfunction()
+
+# The Exec key of a desktop entry: the launcher's full path, quoted as the desktop entry rules ask
+# when it holds a reserved character, then escaped as a desktop string.
+function(tessarin_desktop_exec path out)
+  if(path MATCHES "[\n\r\t]")
+    set(${out} tessarin PARENT_SCOPE)   # no way to write it; fall back on the search path
+    return()
+  endif()
+  string(REPLACE "%" "%%" exec "${path}")
+  if(exec MATCHES "[] \"'\\\\><~|&;$*?#()`[]")
+    string(REGEX REPLACE "([\"`$\\\\])" "\\\\\\1" exec "${exec}")
+    set(exec "\"${exec}\"")
+  endif()
+  string(REPLACE "\\" "\\\\" exec "${exec}")
+  set(${out} "${exec}" PARENT_SCOPE)
+endfunction()
+
+tessarin_desktop_exec("${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_LAUNCHER_DIR}/tessarin"
+                      TESSARIN_DESKTOP_EXEC)
+tessarin_install_text(tessarin.desktop.in "${TESSARIN_APPLICATIONS_DIR}/tessarin.desktop")
+
+# roff takes a backslash as an escape.
+string(REPLACE "\\" "\\e" TESSARIN_FULL_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_DATA_DIR}")
+tessarin_install_text(tessarin.6.in "${TESSARIN_MAN6_DIR}/tessarin.6")

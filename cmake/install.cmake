@@ -1,0 +1,83 @@
+# Installing the game the way Debian lays out games, and packaging it as a .deb:
+#   <prefix>/games/tessarin                  the launcher (a shell script)
+#   <prefix>/lib/games/tessarin/tessarin     the game itself
+#   <prefix>/share/games/tessarin/           its pictures and sounds, the launcher's working folder
+#   <prefix>/share/applications, icons/hicolor, metainfo, man/man6   desktop integration
+include(GNUInstallDirs)
+
+set(TESSARIN_INSTALL_LAUNCHER_DIR games CACHE STRING "Folder of the tessarin launcher, under the prefix")
+set(TESSARIN_INSTALL_GAME_DIR lib/games/tessarin CACHE STRING "Folder of the game executable, under the prefix")
+set(TESSARIN_INSTALL_DATA_DIR ${CMAKE_INSTALL_DATADIR}/games/tessarin
+    CACHE STRING "Folder of the game's pictures and sounds, under the prefix")
+foreach(dir LAUNCHER GAME DATA)
+  if(IS_ABSOLUTE "${TESSARIN_INSTALL_${dir}_DIR}")
+    message(FATAL_ERROR "TESSARIN_INSTALL_${dir}_DIR must be relative to the prefix, so that the "
+                        "installed game can be moved as a whole")
+  endif()
+endforeach()
+
+set(TESSARIN_APP_ID org.tessarin.tessarin)
+set(TESSARIN_RELEASE_DATE 2026-12-22)
+set(TESSARIN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
+set(TESSARIN_ICON_SIZES 32 48 64 128 256)
+set(TESSARIN_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
+
+# The game's own window shows the ship icon, drawn by the asset generator.
+target_sources(tessarin PRIVATE ${PROJECT_SOURCE_DIR}/dist/windowicon.cpp)
+target_include_directories(tessarin PRIVATE ${TESSARIN_ICON_DIR})
+add_dependencies(tessarin icons)
+
+# The launcher finds the game and its data by paths relative to its own folder.
+file(RELATIVE_PATH LAUNCHER_TO_DATA /${TESSARIN_INSTALL_LAUNCHER_DIR} /${TESSARIN_INSTALL_DATA_DIR})
+file(RELATIVE_PATH LAUNCHER_TO_GAME /${TESSARIN_INSTALL_LAUNCHER_DIR} /${TESSARIN_INSTALL_GAME_DIR})
+configure_file(dist/tessarin.in ${TESSARIN_DIST_DIR}/tessarin @ONLY)
+configure_file(dist/tessarin.metainfo.xml.in ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml @ONLY)
+
+install(PROGRAMS ${TESSARIN_DIST_DIR}/tessarin DESTINATION ${TESSARIN_INSTALL_LAUNCHER_DIR})
+install(TARGETS tessarin RUNTIME DESTINATION ${TESSARIN_INSTALL_GAME_DIR})
+install(FILES ${TESSARIN_GAME_DIR}/blocks.bmp ${TESSARIN_GAME_DIR}/sprites.bmp
+              ${TESSARIN_GAME_DIR}/back.bmp ${TESSARIN_GAME_DIR}/calyxlogo.bmp
+              ${TESSARIN_GAME_DIR}/tessarinlogo.bmp
+        DESTINATION ${TESSARIN_INSTALL_DATA_DIR})
+install(FILES ${TESSARIN_GAME_DIR}/audio/shoot.wav ${TESSARIN_GAME_DIR}/audio/explode.wav
+              ${TESSARIN_GAME_DIR}/audio/launch.wav
+        DESTINATION ${TESSARIN_INSTALL_DATA_DIR}/audio)
+foreach(size ${TESSARIN_ICON_SIZES})
+  install(FILES ${TESSARIN_ICON_DIR}/tessarin-${size}.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps RENAME tessarin.png)
+endforeach()
+install(FILES ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The desktop entry and the man page name installed paths, so they are written at install time,
+# when the prefix is known for certain (cmake --install --prefix, cpack).
+install(CODE "
+  set(TESSARIN_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
+  set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+  set(TESSARIN_INSTALL_LAUNCHER_DIR [[${TESSARIN_INSTALL_LAUNCHER_DIR}]])
+  set(TESSARIN_INSTALL_DATA_DIR [[${TESSARIN_INSTALL_DATA_DIR}]])
+  set(TESSARIN_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
+  set(TESSARIN_MAN6_DIR [[${CMAKE_INSTALL_MANDIR}/man6]])
+  include([[${PROJECT_SOURCE_DIR}/cmake/install-texts.cmake]])
+")
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME tessarin)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_CONTACT "The Tessarin team <tessarin@example.org>")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flip-screen shoot-'em-up through 73 rooms")
+set(CPACK_PACKAGE_DESCRIPTION
+    "Steer a small ship through 73 screen-sized rooms of caverns, shafts and corridors, past alien\n"
+    "waves, droppers, fountains and destructible blocks, with a forward gun and a choice of\n"
+    "Rockets, Homers and Bouncers. Find the Mace on the way: it circles the ship on its chain.")
+string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+set(CPACK_DEBIAN_PACKAGE_SECTION games)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_INSTALL_PREFIX /usr)
+# Installs with DESTDIR, so that the texts written at install time name /usr, not the staging folder.
+set(CPACK_SET_DESTDIR ON)
+set(CPACK_STRIP_FILES ON)
+include(CPack)
