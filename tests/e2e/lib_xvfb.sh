@@ -15,13 +15,24 @@
 #   game_setup NAME FOLDER   checks the game folder, sets game to it and work to a scratch folder
 #   running               true while the game process $pid lives
 #   wait_state STATE SECS   polls screen_state until it says STATE, keeping $work/STATE.png
+#   game_start [DIR] [-- ARG...]   starts ./tessarin in DIR (default: the game folder) under
+#                         $work, output in $work/out and $work/err; sets pid
 #   wait_end SECS         waits for the game to end by itself; sets rc to its exit status
+#
+# However a script ends (a passed run, a failed check, SIGTERM, SIGINT or SIGHUP), the exit trap
+# stops every process it started: the game and anything else still running under the script get
+# SIGTERM, then SIGKILL after E2E_GRACE whole seconds (3), and Xvfb goes last. Use xvfb_on_exit for
+# extra clean-up, never a trap of your own, which would replace this one.
+#   stop_on_exit PID...   stops these first at exit, even if they are not the script's children
+#   xvfb_on_exit CMD      runs CMD at exit once the processes are stopped (latest first)
 #
 # Taps ("xdotool key") are too short for a game that reads the key array every 20 ms; hold keys
 # with key_hold instead.
 
 XVFB_PID=
 XVFB_TRAPS=
+E2E_PIDS=
+E2E_GRACE=${E2E_GRACE:-3}
 
 fail() {
     echo "FAIL: $*" >&2
@@ -33,19 +44,98 @@ note() {
     echo "-- $*" >&2
 }
 
+# True while process $1 runs; a zombie has ended and only waits to be reaped.
+proc_alive() {
+    local line state
+    { read -r line <"/proc/$1/stat"; } 2>/dev/null || return 1
+    state=${line##*) }
+    state=${state%% *}
+    [ "$state" != Z ] && [ "$state" != X ]
+}
+
+# Stops processes: SIGTERM, then SIGKILL for any still running after the grace period.
+proc_stop() {   # proc_stop PID...
+    local p i left=("$@")
+    [ $# -gt 0 ] || return 0
+    for p in "$@"; do kill -TERM "$p" 2>/dev/null || :; done
+    for ((i = 0; i < E2E_GRACE * 10; i++)); do
+        left=()
+        for p in "$@"; do proc_alive "$p" && left+=("$p"); done
+        [ ${#left[@]} -gt 0 ] || break
+        sleep 0.1
+    done
+    for p in "${left[@]}"; do
+        proc_alive "$p" || continue
+        note "pid $p still running $E2E_GRACE s after SIGTERM: SIGKILL"
+        kill -KILL "$p" 2>/dev/null || :
+    done
+    # Reaps the script's own children; for any other pid wait returns at once.
+    for p in "$@"; do wait "$p" 2>/dev/null || :; done
+}
+
+# Sets E2E_FOUND to every living descendant of process $1. Pure bash: a helper process would
+# find itself.
+proc_descendants() {
+    local -A kids=()
+    local f line pid ppid
+    for f in /proc/[0-9]*/stat; do
+        { read -r line <"$f"; } 2>/dev/null || continue
+        pid=${line%% *}
+        ppid=${line##*) }
+        ppid=${ppid#* }
+        ppid=${ppid%% *}
+        kids[$ppid]+=" $pid"
+    done
+    E2E_FOUND=()
+    # shellcheck disable=SC2206
+    local queue=(${kids[$1]-}) i=0
+    while [ $i -lt ${#queue[@]} ]; do
+        pid=${queue[i]}
+        i=$((i + 1))
+        proc_alive "$pid" && E2E_FOUND+=("$pid")
+        # shellcheck disable=SC2206
+        queue+=(${kids[$pid]-})
+    done
+}
+
+stop_on_exit() {
+    E2E_PIDS="$E2E_PIDS $*"
+}
+
 xvfb_stop() {
     if [ -n "$XVFB_PID" ]; then
-        kill "$XVFB_PID" 2>/dev/null
-        wait "$XVFB_PID" 2>/dev/null
+        proc_stop "$XVFB_PID"
         XVFB_PID=
     fi
+}
+
+# The exit trap: the registered processes, then whatever else still runs under the script, then
+# the registered commands, then the X server that the game drew on.
+e2e_cleanup() {
+    local rc=$? p others=()
+    # A second interrupt must not cut the clean-up short.
+    trap - EXIT
+    trap '' HUP INT TERM
+    # shellcheck disable=SC2086
+    proc_stop $E2E_PIDS
+    proc_descendants "$BASHPID"
+    for p in "${E2E_FOUND[@]}"; do [ "$p" = "$XVFB_PID" ] || others+=("$p"); done
+    proc_stop "${others[@]}"
+    eval "$XVFB_TRAPS"
+    xvfb_stop
+    exit "$rc"
 }
 
 # Registers a command to run at exit after the others (later registrations run first).
 xvfb_on_exit() {
     XVFB_TRAPS="$1; $XVFB_TRAPS"
-    trap "$XVFB_TRAPS" EXIT
+    trap e2e_cleanup EXIT
 }
+
+trap e2e_cleanup EXIT
+trap 'exit 129' HUP
+trap 'exit 130' INT
+trap 'exit 143' TERM
 
 xvfb_start() {
     command -v Xvfb >/dev/null || fail "Xvfb is not installed (Debian package xvfb)"
@@ -57,7 +147,6 @@ xvfb_start() {
     # -displayfd picks a free display number and writes it once the server accepts clients.
     Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$fifo" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
-    xvfb_on_exit xvfb_stop
     local number=
     if ! read -r -t 20 number <"$fifo" || [ -z "$number" ]; then
         cat "$dir/xvfb.log" >&2
@@ -116,6 +205,15 @@ game_setup() {
     [ -x "$game/tessarin" ] || fail "no executable $game/tessarin"
     work=$(mktemp -d)
     xvfb_on_exit "rm -rf '$work'"
+}
+
+game_start() {
+    local dir=$game
+    if [ $# -gt 0 ] && [ "$1" != -- ]; then dir=$1; shift; fi
+    [ "${1-}" != -- ] || shift
+    (cd "$dir" && exec ./tessarin "$@" >"$work/out" 2>"$work/err") &
+    pid=$!
+    stop_on_exit "$pid"
 }
 
 running() {

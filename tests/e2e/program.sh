@@ -40,9 +40,7 @@ screen_state() {
 }
 
 xvfb_start
-(cd "$game" && exec ./tessarin >"$work/out" 2>"$work/err") &
-pid=$!
-xvfb_on_exit "kill $pid 2>/dev/null"
+game_start
 started=$SECONDS
 
 # --- The title: record the screens it passes through until the menu comes.

@@ -63,10 +63,7 @@ rm -f "$copy/audio/launch.wav" "$copy/audio/explode.wav"
 [ -f "$copy/audio/shoot.wav" ] || fail "no audio/shoot.wav in $game"
 
 xvfb_start
-(cd "$copy" && ALSA_CONFIG_PATH="$work/asound.conf" ALLEGRO="$work" exec ./tessarin \
-    >"$work/out" 2>"$work/err") &
-pid=$!
-xvfb_on_exit "kill $pid 2>/dev/null"
+ALSA_CONFIG_PATH="$work/asound.conf" ALLEGRO="$work" game_start "$copy"
 
 wait_state menu 40
 grep -q "Sound init failed" "$work/out" \

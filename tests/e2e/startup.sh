@@ -9,9 +9,11 @@ here=$(cd "$(dirname "$0")" && pwd)
 game_setup startup.sh "${1-}"
 
 # Runs the program in folder $1 with a time limit; sets rc, and leaves its output in $work.
+# In the background, so that a signal to the script acts at once rather than after the run.
 run_to_end() {
     local dir=$1
-    (cd "$dir" && timeout 30 ./tessarin >"$work/out" 2>"$work/err")
+    (cd "$dir" && exec timeout 30 ./tessarin >"$work/out" 2>"$work/err") &
+    wait $!
     rc=$?
     [ $rc -ne 124 ] || fail "tessarin in $dir did not end within 30 s"
 }
@@ -73,9 +75,7 @@ now() {
 }
 
 note "playing"
-(cd "$game" && exec ./tessarin >"$work/out" 2>"$work/err") &
-pid=$!
-xvfb_on_exit "kill $pid 2>/dev/null"
+game_start
 
 # The title runs about 10 s and reads no key; then the menu (Space plays) or, without one, the game.
 state=other
