@@ -27,6 +27,7 @@ clock_t GameClockSystem()
 }
 
 clock_t (*gameClock)() = GameClockSystem;
+int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -115,7 +116,10 @@ int GamePlay()
 
     for (;;) {
         const clock_t now = GameTicksSince(startTick, gameClock());
-        if (nextTick < now) {
+        int due = nextTick < now;
+        if (gameStepGate)
+            due = gameStepGate(due, stepRan, &quitRequested);
+        if (due) {
             nextTick += TICKS_PER_STEP;
             stepRan = 1;
             stepCount++;

@@ -10,6 +10,12 @@ clock_t GameClockSystem();
 // Ticks from `start` to `now`, correct across a wrap of the raw clock.
 clock_t GameTicksSince(clock_t start, clock_t now);
 
+// Unset in a normal game. A demo being recorded or played back sets it: called wherever the loop
+// could run a step, with `due` saying whether the clock made one due and `stepRan` whether a step
+// ran since the last frame, it returns whether to run a step (having set the controls it reads)
+// and may set *quitRequested to end the game.
+extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
+
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control; prints the two timing lines

@@ -11,11 +11,21 @@ static void KeyPollSystem()
 
 void (*keyPollHook)() = KeyPollSystem;
 
-int KeyDown(int control)
+const unsigned *keyControlsSource;
+
+int KeyboardDown(int control)
 {
     if (control < 0 || control >= CONTROL_COUNT)
         return 0;
     return key[keyMap[control]] != 0;
+}
+
+// The pause is not a step: it stays on the keyboard, so a playback can be paused.
+int KeyDown(int control)
+{
+    if (keyControlsSource && control >= 0 && control < CONTROL_COUNT && control != CONTROL_PAUSE)
+        return (*keyControlsSource >> control) & 1u;
+    return KeyboardDown(control);
 }
 
 int KeyPoll()

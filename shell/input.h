@@ -21,6 +21,13 @@ extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp
 // Nonzero while the control's key is held; reads the library's key array afresh every call.
 // A value outside Control is never held.
 int KeyDown(int control);
+// The key array itself, whatever keyControlsSource says.
+int KeyboardDown(int control);
+
+// While set, KeyDown answers for every control but the pause from these bits (1 << Control)
+// instead of the key array: a demo being played back, or the step a recording took. Unset, the
+// game reads the keyboard.
+extern const unsigned *keyControlsSource;
 
 // Called once per game step and in every pass of a wait loop. Polls the keyboard when the
 // driver needs it; tests replace keyPollHook to script the key array.

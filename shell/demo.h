@@ -1,0 +1,116 @@
+// Demos: the srand seed and the controls held in each step of every game played, kept in a small
+// text file, read back with every fault named, and played through the real game loop.
+//
+// The file, one item a line:
+//   tessarin-demo 1        the format and its version
+//   seed 1766383112        the seed the program gave srand before the first game
+//   game 412               a game of 412 steps, then its runs, which add up to exactly that
+//   50 -                   a run: 50 steps with no control held
+//   349 UF                 ... with Up and Fire held (letters: L R U F Q 1 2 3 4 5)
+//   end                    after the last game
+// Blank lines and lines starting with '#' are passed over. The pause is not a step and is never
+// recorded.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "shell/digest.h"
+#include "shell/input.h"
+
+constexpr int DEMO_VERSION = 1;
+constexpr int DEMO_GAME_MAX = 100;            // games in one demo
+constexpr int DEMO_STEP_MAX = 4320000;        // steps in one game: a day at 50 steps a second
+constexpr int DEMO_RUN_MAX = 1000000;         // runs in a whole demo, across its games
+constexpr long DEMO_FILE_MAX = 32L << 20;     // bytes of a demo file; the writer stays below it
+constexpr size_t DEMO_ERROR_SIZE = 512;       // room for any reader or recorder message
+
+// The controls a demo step holds, one bit (1 << Control) each; the pause is never among them.
+constexpr unsigned DEMO_CONTROLS_MASK = 0x7df;
+extern const char demoControlLetters[CONTROL_COUNT];   // data/demoletters.cpp
+
+// A run: `steps` consecutive steps holding the same `controls`.
+struct DemoRun {
+    int steps;
+    unsigned controls;
+};
+
+// A game: its runs are demoRuns[firstRun] to demoRuns[firstRun + runCount - 1].
+struct DemoGame {
+    int firstRun;
+    int runCount;
+    int steps;
+};
+
+// What a played game came to when it ended.
+struct DemoOutcome {
+    int steps;
+    int room;
+    uint64_t state;
+    uint64_t tables[DIGEST_TABLE_COUNT];
+};
+
+// The demo in memory: the one read by DemoParse / DemoLoad, or the one being recorded.
+extern unsigned demoSeed;
+extern int demoGameCount;
+extern DemoGame demoGames[DEMO_GAME_MAX];
+extern int demoRunCount;
+extern DemoRun demoRuns[DEMO_RUN_MAX];
+extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled by DemoPlayAll, game by game
+
+// Empties the demo in memory and sets its seed.
+int DemoClear(unsigned seed);
+// Appends one step holding `controls` to the game being built (DemoGameBegin opens one).
+// Returns 0, or -1 when a cap is reached: the step is then not kept.
+int DemoGameBegin();
+int DemoStepAppend(unsigned controls);
+
+// The reader. Replaces the demo in memory with the one in text[0 .. length - 1]; `name` (the file
+// name) starts the message. Returns 0, or -1 with one line (no newline) in `error` and an empty
+// demo: a bad file is never half read.
+int DemoParse(const char *text, size_t length, const char *name, char *error, size_t errorSize);
+// Reads the whole file, at most DEMO_FILE_MAX bytes, and parses it; -1 with a message likewise.
+int DemoLoad(const char *path, char *error, size_t errorSize);
+
+// The writer: the header, one game, the end line. DemoWrite writes the whole demo in memory.
+// Each returns 0, or -1 when the stream failed.
+int DemoWriteHeader(FILE *out, unsigned seed);
+int DemoWriteGame(FILE *out, int game);
+int DemoWriteEnd(FILE *out);
+int DemoWrite(FILE *out);
+
+// Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
+// naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
+// its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. A process
+// that is killed, or exits before the close, leaves `path` as it was.
+int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
+int DemoRecordGame();
+int DemoRecordClose(char *error, size_t errorSize);
+
+// Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
+// stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as
+// soon as the previous one's frame is drawn and prints the steps per second.
+enum DemoPace {
+    DEMO_REAL_TIME,
+    DEMO_NO_WAIT
+};
+
+// Plays game `game` of the demo in memory from the rand state as it stands, prints the two timing
+// lines (and the speed line with DEMO_NO_WAIT) and "demo: N steps, state XXXXXXXXXXXXXXXX".
+// Returns 0, or 1 when Esc stopped it.
+int DemoPlayGame(int game, int pace, DemoOutcome *outcome);
+// Seeds srand with the demo's seed and plays every game in order, each from the rand state the
+// previous one left. Returns 0, or 1 when Esc stopped the playback.
+int DemoPlayAll(int pace);
+
+// Sets the controls that KeyDown reports for the coming step, as a playback does before each
+// step; for tests and tools that drive GameStep themselves. DemoControlsRelease hands KeyDown
+// back to the keyboard.
+int DemoControlsApply(unsigned controls);
+int DemoControlsRelease();
+
+// "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
+int DemoLinePrint(const DemoOutcome *outcome);
+// The outcome of the game now in the tables: steps run, room, the digests.
+int DemoOutcomeTake(int steps, DemoOutcome *outcome);
