@@ -15,6 +15,9 @@
 
 #include "shell/game.h"
 #include "shell/player.h"
+#include "weapons/explosion.h"
+#include "weapons/trail.h"
+#include "weapons/weapon.h"
 
 static_assert(DEMO_CONTROLS_MASK == (((1u << CONTROL_COUNT) - 1) & ~(1u << CONTROL_PAUSE)),
               "a demo step holds every control but the pause");
@@ -426,6 +429,15 @@ int DemoWrite(FILE *out)
 
 // ---- Outcome and the controls a step reads ----
 
+int DemoLeftoversClear()
+{
+    bulletToggle = 0;
+    explosionTick = 0;
+    for (Trail &t : trails)
+        t.head = 0;
+    return 0;
+}
+
 static unsigned stepControls;
 
 int DemoControlsApply(unsigned controls)
@@ -557,6 +569,7 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
         exitHooked = 1;
     DemoRecordSignalsCatch();
     DemoClear(seed);
+    DemoLeftoversClear();
     recordWriteFailed = DemoWriteHeader(recordFile, seed) != 0;
     recordCapNoted = 0;
     return 0;
@@ -604,7 +617,7 @@ int DemoRecordGame()
         return 0;
     if (DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0)
         recordWriteFailed = 1;
-    DemoOutcome outcome;
+    DemoOutcome &outcome = demoOutcomes[demoGameCount - 1];
     DemoOutcomeTake(recordSteps, &outcome);
     DemoLinePrint(&outcome);
     return 0;
@@ -700,6 +713,7 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
 
 int DemoPlayAll(int pace)
 {
+    DemoLeftoversClear();
     srand(demoSeed);
     for (int g = 0; g < demoGameCount; g++)
         if (DemoPlayGame(g, pace, &demoOutcomes[g]) != 0)

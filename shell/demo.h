@@ -57,7 +57,7 @@ extern int demoGameCount;
 extern DemoGame demoGames[DEMO_GAME_MAX];
 extern int demoRunCount;
 extern DemoRun demoRuns[DEMO_RUN_MAX];
-extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled by DemoPlayAll, game by game
+extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each one ends
 
 // Empties the demo in memory and sets its seed.
 int DemoClear(unsigned seed);
@@ -109,6 +109,12 @@ int DemoPlayAll(int pace);
 // back to the keyboard.
 int DemoControlsApply(unsigned controls);
 int DemoControlsRelease();
+
+// A game start leaves the bullet toggle, the effects tick and the trails' ring positions as the
+// previous game left them. This sets them as a fresh process has them, so that a demo recorded or
+// played after other games in one process starts as it does in a program just begun. Recording
+// and DemoPlayAll call it before their first game.
+int DemoLeftoversClear();
 
 // "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
 int DemoLinePrint(const DemoOutcome *outcome);

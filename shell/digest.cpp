@@ -1,5 +1,7 @@
 // The state digest, table by table. Every field is folded in by value in a fixed order: never raw
 // struct bytes (padding) and never pointers (weapon records are folded by what they hold).
+// What is folded is what the game still to come can read, so a game digests the same whatever
+// ran before it in the process.
 #include "shell/digest.h"
 
 #include "rooms/alienbullets.h"
@@ -33,34 +35,48 @@ static uint64_t DigestInts(uint64_t d, const int *values, int count)
     return d;
 }
 
-// Where a sprite was last drawn is left out: a real-time game draws after a burst of catch-up
-// steps where a timed or headless one draws after every step, and nothing in the game reads it.
+// A free slot folds its marker alone: what it held before is a leftover of earlier objects, even
+// of an earlier game, and nothing reads it again before the slot is filled afresh. Where a sprite
+// was last drawn is left out too: a real-time game draws after a burst of catch-up steps where a
+// timed or headless one draws after every step, and nothing in the game reads it.
 static uint64_t DigestSprites()
 {
     uint64_t d = DIGEST_BASIS;
     for (const Sprite &s : sprites) {
-        const int fields[] = {s.x, s.y, s.sheetX, s.sheetY, s.width, s.height, s.type, s.frame};
-        d = DigestInts(d, fields, sizeof fields / sizeof fields[0]);
+        d = DigestInt(d, s.type);
+        if (s.type == -1)
+            continue;
+        const int fields[] = {s.x, s.y, s.sheetX, s.sheetY, s.width, s.height, s.frame};
+        d = DigestInts(d, fields, 7);
     }
     return d;
 }
 
 static uint64_t DigestFountain(uint64_t d)
 {
-    const int head[] = {fountainActive, fountainCount, fountainX, fountainY};
-    d = DigestInts(d, head, 4);
+    d = DigestInt(d, fountainActive);
+    if (!fountainActive)
+        return d;
+    const int head[] = {fountainCount, fountainX, fountainY};
+    d = DigestInts(d, head, 3);
     for (const FountainParticle &p : fountainParticles) {
-        const int fields[] = {p.x, p.y, p.vx, p.vy, p.sprite, p.frame};
-        d = DigestInts(d, fields, 6);
+        d = DigestInt(d, p.x);
+        if (p.x == -1)
+            continue;
+        const int fields[] = {p.y, p.vx, p.vy, p.sprite, p.frame};
+        d = DigestInts(d, fields, 5);
     }
     return d;
 }
 
 static uint64_t DigestAnimTiles(uint64_t d)
 {
-    const int head[] = {animTilesActive, animTileCount, animTileDelay};
-    d = DigestInts(d, head, 3);
-    for (const AnimTile &t : animTiles) {
+    d = DigestInt(DigestInt(d, animTilesActive), animTileCount);
+    if (!animTilesActive)
+        return d;
+    d = DigestInt(d, animTileDelay);
+    for (int i = 0; i < animTileCount && i < ANIM_TILE_COUNT; i++) {
+        const AnimTile &t = animTiles[i];
         const int fields[] = {t.x, t.y, t.sprite, t.frame, t.dir};
         d = DigestInts(d, fields, 5);
     }
@@ -71,8 +87,11 @@ static uint64_t DigestPickups(uint64_t d)
 {
     d = DigestInt(DigestInt(d, pickupsActive), pickupCount);
     for (const Pickup &p : pickups) {
-        const int fields[] = {p.kind, p.x, p.y, p.sprite};
-        d = DigestInts(d, fields, 4);
+        d = DigestInt(d, p.x);
+        if (p.x <= 0)
+            continue;
+        const int fields[] = {p.kind, p.y, p.sprite};
+        d = DigestInts(d, fields, 3);
     }
     return d;
 }
@@ -81,6 +100,9 @@ static uint64_t DigestBlocks(uint64_t d)
 {
     d = DigestInt(DigestInt(d, blocksActive), blockCount);
     for (const Block &b : blocks) {
+        d = DigestInt(d, b.sprite > 0);
+        if (b.sprite <= 0)
+            continue;
         const int fields[] = {b.sprite, b.x, b.y};
         d = DigestInts(d, fields, 3);
     }
@@ -91,6 +113,9 @@ static uint64_t DigestDroppers(uint64_t d)
 {
     d = DigestInt(DigestInt(d, droppersActive), dropperCount);
     for (const Dropper &p : droppers) {
+        d = DigestInt(d, p.sprite > 0);
+        if (p.sprite <= 0)
+            continue;
         const int fields[] = {p.sprite, p.x, p.y, p.dy, p.triggered};
         d = DigestInts(d, fields, 5);
     }
@@ -106,14 +131,20 @@ static uint64_t DigestFeatures()
     return DigestDroppers(d);
 }
 
+// The wave's settings and its table mean something only while a wave is on.
 static uint64_t DigestAliens()
 {
-    const int head[] = {waveActive, alienCount,     waveLimit,     waveEdge,
-                        waveSpriteType, wavePath, waveFirstCell, waveEndCell};
-    uint64_t d = DigestInts(DIGEST_BASIS, head, 8);
+    uint64_t d = DigestInt(DigestInt(DIGEST_BASIS, waveActive), alienCount);
+    if (!waveActive)
+        return d;
+    const int head[] = {waveLimit, waveEdge, waveSpriteType, wavePath, waveFirstCell, waveEndCell};
+    d = DigestInts(d, head, 6);
     for (const Alien &a : aliens) {
-        const int fields[] = {a.x, a.y, a.dx, a.dy, a.sprite, a.anim, a.timer, a.pathPos};
-        d = DigestInts(d, fields, 8);
+        d = DigestInt(d, a.x);
+        if (a.x == -1)
+            continue;
+        const int fields[] = {a.y, a.dx, a.dy, a.sprite, a.anim, a.timer, a.pathPos};
+        d = DigestInts(d, fields, 7);
     }
     return d;
 }
@@ -122,6 +153,9 @@ static uint64_t DigestBullets()
 {
     uint64_t d = DIGEST_BASIS;
     for (const AlienBullet &b : alienBullets) {
+        d = DigestInt(d, b.sprite > 0);
+        if (b.sprite <= 0)
+            continue;
         const int fields[] = {b.x, b.y, b.xFine, b.yFine, b.sprite, b.vx, b.vy};
         d = DigestInts(d, fields, 7);
     }
@@ -136,23 +170,32 @@ static uint64_t DigestWeapons()
         d = DigestInt(d, w != nullptr);
         if (!w)
             continue;
-        const int fields[] = {w->x,         w->y,     w->vx,   w->vy,   w->sprite,
-                              w->frame,     w->kind,  w->orbitStep, w->trail, w->dirX,
-                              w->dirY,      w->xFine, w->yFine,  w->age};
+        const int fields[] = {w->x,     w->y,     w->vx,   w->vy,   w->sprite,
+                              w->frame, w->kind,  w->orbitStep, w->trail,
+                              w->dirX,  w->dirY,  w->xFine, w->yFine, w->age};
         d = DigestInts(d, fields, sizeof fields / sizeof fields[0]);
     }
     return d;
 }
 
+// A trail's history is folded newest first: where in the ring the newest entry sits is only a
+// leftover of the slot's earlier trails. An entry not written since the trail began is its -1.
 static uint64_t DigestTrails()
 {
     uint64_t d = DIGEST_BASIS;
     for (const Trail &t : trails) {
+        d = DigestInt(d, t.inUse);
+        if (!t.inUse)
+            continue;
+        const int fields[] = {t.segmentCount, t.filled, t.spacing, t.ascending};
+        d = DigestInts(d, fields, 4);
         d = DigestInts(d, t.segments, TRAIL_SEGMENTS);
-        d = DigestInts(d, t.historyX, TRAIL_HISTORY);
-        d = DigestInts(d, t.historyY, TRAIL_HISTORY);
-        const int fields[] = {t.head, t.segmentCount, t.filled, t.spacing, t.ascending, t.inUse};
-        d = DigestInts(d, fields, 6);
+        for (int k = 0; k < TRAIL_HISTORY; k++) {
+            const int i = ((t.head - k) % TRAIL_HISTORY + TRAIL_HISTORY) % TRAIL_HISTORY;
+            d = DigestInt(d, t.historyX[i]);
+            if (t.historyX[i] != -1)
+                d = DigestInt(d, t.historyY[i]);
+        }
     }
     return d;
 }
@@ -161,6 +204,9 @@ static uint64_t DigestEffects()
 {
     uint64_t d = DigestInt(DigestInt(DIGEST_BASIS, explosionCount), explosionTick);
     for (const Explosion &e : explosions) {
+        d = DigestInt(d, e.sprite > 0);
+        if (e.sprite <= 0)
+            continue;
         const int fields[] = {e.x, e.y, e.vx, e.vy, e.sprite, e.frame};
         d = DigestInts(d, fields, 6);
     }
@@ -169,9 +215,8 @@ static uint64_t DigestEffects()
 
 static uint64_t DigestPlayer()
 {
-    const int fields[] = {playerX,      playerY,         playerFacingLeft,
-                          playerDirX,   playerDirY,      playerSprite,
-                          playerEntryEdge, fireReady,    fireHeldSteps};
+    const int fields[] = {playerX,         playerY,   playerFacingLeft, playerDirX,   playerDirY,
+                          playerSprite,    playerEntryEdge, fireReady,   fireHeldSteps};
     return DigestInts(DIGEST_BASIS, fields, sizeof fields / sizeof fields[0]);
 }
 

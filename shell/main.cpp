@@ -5,11 +5,36 @@
 #include <cstdlib>
 #include <ctime>
 
+#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "shell/sound.h"
 #include "shell/title.h"
+
+// A demo file to read or to create is tried before the window opens: a bad one ends the program
+// with one line and status 2, and nothing is shown.
+static int DemoFileOpen(unsigned seed)
+{
+    char error[DEMO_ERROR_SIZE];
+    int result = 0;
+    if (gameOptions.demoMode == DEMO_RECORD)
+        result = DemoRecordOpen(gameOptions.demoPath, seed, error, sizeof error);
+    else if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME)
+        result = DemoLoad(gameOptions.demoPath, error, sizeof error);
+    if (result != 0)
+        fprintf(stderr, "tessarin: %s\n", error);
+    return result;
+}
+
+static int DemoFileClose()
+{
+    char error[DEMO_ERROR_SIZE];
+    if (gameOptions.demoMode != DEMO_RECORD || DemoRecordClose(error, sizeof error) == 0)
+        return 0;
+    fprintf(stderr, "tessarin: %s\n", error);
+    return -1;
+}
 
 int main(int argc, char **argv)
 {
@@ -17,14 +42,21 @@ int main(int argc, char **argv)
     const int status = OptionsParse(argc, argv, stdout, stderr);
     if (status != OPTIONS_PLAY)
         return status;
-    srand(static_cast<unsigned>(time(nullptr)));
+    const unsigned seed = static_cast<unsigned>(time(nullptr));
+    srand(seed);
+    if (DemoFileOpen(seed) != 0)
+        return 2;
     ShellStartup();
     SoundStart();
-    TitleShow();
-    while (MenuShow() == MENU_PLAY)
-        GamePlay();
+    if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
+        DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
+    } else {
+        TitleShow();
+        while (MenuShow() == MENU_PLAY)
+            gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame() : GamePlay();
+    }
     SoundStop();
     ShellShutdown();
-    return 0;
+    return DemoFileClose() == 0 ? 0 : 2;
 }
 END_OF_MAIN()

@@ -1,0 +1,669 @@
+// Demos: the state digest, the text format's reader and writer, and games recorded from scripted
+// keys and played back through the real loop, at the game's pace and without waiting.
+#include "shell/demo.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "rooms/alienbullets.h"
+#include "rooms/aliens.h"
+#include "rooms/features.h"
+#include "rooms/room.h"
+#include "rooms/roomscript.h"
+#include "shell/digest.h"
+#include "shell/game.h"
+#include "shell/input.h"
+#include "shell/player.h"
+#include "shell/title.h"
+#include "sprite/sprite.h"
+#include "tests/fixture.h"
+#include "weapons/explosion.h"
+#include "weapons/trail.h"
+#include "weapons/weapon.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void Hold(int control, bool down)
+{
+    key[keyMap[control]] = down ? 1 : 0;
+}
+
+void ReleaseAll()
+{
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        Hold(c, false);
+}
+
+// ---- Digest ----
+
+TEST(Digest, IsFnv1a64OverLittleEndianFields)
+{
+    // The published FNV-1a 64-bit values of "a" and "foobar".
+    EXPECT_EQ(DigestByte(DIGEST_BASIS, 'a'), 0xaf63dc4c8601ec8cull);
+    uint64_t d = DIGEST_BASIS;
+    for (const char *c = "foobar"; *c; c++)
+        d = DigestByte(d, static_cast<unsigned char>(*c));
+    EXPECT_EQ(d, 0x85944171f73967e8ull);
+    // An int is its four bytes, lowest first: 0x62616f66 reads "foab".
+    uint64_t bytes = DIGEST_BASIS;
+    for (const char *c = "foab"; *c; c++)
+        bytes = DigestByte(bytes, static_cast<unsigned char>(*c));
+    EXPECT_EQ(DigestInt(DIGEST_BASIS, 0x62616f66), bytes);
+    EXPECT_EQ(DigestInt(DIGEST_BASIS, -1), DigestInt(DIGEST_BASIS, static_cast<int>(0xffffffffu)));
+}
+
+// A game just started, with one live object in the last slot of every table by hand, the tables
+// kept aside first and put back afterwards.
+class DigestTest : public HeadlessTest {
+protected:
+    std::vector<std::function<void()>> restore;
+
+    template <class T>
+    void Keep(T &table)
+    {
+        auto saved = std::make_shared<std::vector<char>>(sizeof table);
+        memcpy(saved->data(), &table, sizeof table);
+        restore.push_back([&table, saved] { memcpy(&table, saved->data(), sizeof table); });
+    }
+
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        srand(7);
+        GameStart();
+        ExplosionsInit();
+        ASSERT_GE(WeaponCreate(200, 100, 6, 0, WEAPON_BULLET), 0);
+        Keep(fountainActive), Keep(fountainParticles), Keep(animTilesActive), Keep(animTileCount);
+        Keep(animTiles), Keep(pickups), Keep(blocks), Keep(droppers), Keep(waveActive);
+        Keep(aliens), Keep(alienBullets), Keep(trails), Keep(explosions);
+        fountainActive = 1;
+        fountainParticles[15].x = 40;
+        animTilesActive = 1;
+        animTileCount = 1;
+        pickups[7].x = 64;
+        blocks[3].sprite = 9;
+        droppers[3].sprite = 9;
+        waveActive = 1;
+        aliens[7].x = 30;
+        alienBullets[15].sprite = 9;
+        trails[15].inUse = 1;
+        for (int &x : trails[15].historyX)
+            x = -1;
+        trails[15].historyX[trails[15].head] = 12;
+        explosions[127].sprite = 9;
+    }
+
+    void TearDown() override
+    {
+        for (auto &r : restore)
+            r();
+        for (int i = 0; i < WEAPON_SLOTS; i++)
+            if (weapons[i])
+                WeaponRemove(i);
+    }
+
+    static int LiveWeapon()
+    {
+        for (int i = 0; i < WEAPON_SLOTS; i++)
+            if (weapons[i])
+                return i;
+        return -1;
+    }
+};
+
+constexpr int NO_TABLE = -1;
+
+// Each field change shows in its own table's digest and in the state digest, and in no other
+// table's: a table left out, or a field folded into the wrong table, is caught here. A leftover
+// in a free slot or an idle feature shows nowhere: the next game cannot read it, and a game must
+// digest the same whatever ran before it in the process.
+TEST_F(DigestTest, EachFieldChangesItsOwnTableOnly)
+{
+    const int freeSlot = TestSpritesInUse() + 5;
+    struct Case {
+        const char *what;
+        int table;
+        std::function<void(int)> change;   // applied with +1, then undone with -1
+    } cases[] = {
+        {"sprite frame", DIGEST_SPRITES, [](int d) { sprites[0].frame += d; }},
+        {"sprite taken", DIGEST_SPRITES, [=](int d) { sprites[freeSlot].type += d; }},
+        {"fountain particle", DIGEST_FEATURES, [](int d) { fountainParticles[15].vy += d; }},
+        {"animated tile", DIGEST_FEATURES, [](int d) { animTiles[0].dir += d; }},
+        {"pick-up kind", DIGEST_FEATURES, [](int d) { pickups[7].kind += d; }},
+        {"block", DIGEST_FEATURES, [](int d) { blocks[3].y += d; }},
+        {"dropper", DIGEST_FEATURES, [](int d) { droppers[3].triggered += d; }},
+        {"alien path", DIGEST_ALIENS, [](int d) { aliens[7].pathPos += d; }},
+        {"wave edge", DIGEST_ALIENS, [](int d) { waveEndCell += d; }},
+        {"alien bullet", DIGEST_BULLETS, [](int d) { alienBullets[15].vy += d; }},
+        {"weapon record", DIGEST_WEAPONS, [](int d) { weapons[LiveWeapon()]->age += d; }},
+        {"bullet toggle", DIGEST_WEAPONS, [](int d) { bulletToggle += d; }},
+        {"selected weapon", DIGEST_WEAPONS, [](int d) { currentWeapon += d; }},
+        {"trail history", DIGEST_TRAILS, [](int d) { trails[15].historyY[trails[15].head] += d; }},
+        {"trail taken", DIGEST_TRAILS, [](int d) { trails[3].inUse += d; }},
+        {"explosion", DIGEST_EFFECTS, [](int d) { explosions[127].frame += d; }},
+        {"effects tick", DIGEST_EFFECTS, [](int d) { explosionTick += d; }},
+        {"ship", DIGEST_PLAYER, [](int d) { fireHeldSteps += d; }},
+        {"entry edge", DIGEST_PLAYER, [](int d) { playerEntryEdge += d; }},
+        {"ammo", DIGEST_AMMO, [](int d) { ammo[WEAPON_SHIELD] += d; }},
+        {"room", DIGEST_ROOM, [](int d) { roomIndex += d; }},
+        {"script cursor", DIGEST_SCRIPT, [](int d) { specialsCursor += d; }},
+        {"map cell", DIGEST_MAP, [](int d) { roomMap[MAP_CELLS - 1] += static_cast<unsigned char>(d); }},
+        {"free sprite's picture", NO_TABLE, [=](int d) { sprites[freeSlot].sheetX += d; }},
+        {"free alien bullet", NO_TABLE, [](int d) { alienBullets[3].vx += d; }},
+        {"free explosion", NO_TABLE, [](int d) { explosions[3].frame += d; }},
+        {"free trail", NO_TABLE, [](int d) { trails[3].historyX[5] += d; }},
+        {"unwritten trail entry", NO_TABLE, [](int d) { trails[15].historyY[(trails[15].head + 1) % TRAIL_HISTORY] += d; }},
+    };
+    uint64_t before[DIGEST_TABLE_COUNT];
+    DigestTables(before);
+    const uint64_t stateBefore = DigestState();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        c.change(1);
+        for (int t = 0; t < DIGEST_TABLE_COUNT; t++) {
+            if (t == c.table) {
+                EXPECT_NE(DigestTable(t), before[t]) << digestTableNames[t];
+                EXPECT_NE(DigestState(), stateBefore);
+            } else {
+                EXPECT_EQ(DigestTable(t), before[t]) << digestTableNames[t];
+            }
+        }
+        c.change(-1);
+        EXPECT_EQ(DigestState(), stateBefore);
+    }
+}
+
+// An idle wave's settings and aliens are leftovers of the last wave.
+TEST_F(DigestTest, IdleWaveIsNotState)
+{
+    waveActive = 0;
+    const uint64_t before = DigestTable(DIGEST_ALIENS);
+    waveEdge++;
+    aliens[7].y++;
+    EXPECT_EQ(DigestTable(DIGEST_ALIENS), before);
+    waveActive = 1;
+    EXPECT_NE(DigestTable(DIGEST_ALIENS), before);
+}
+
+// A trail's ring turned round leaves the digest alone when its entries keep their order.
+TEST_F(DigestTest, TrailRingPositionIsNotState)
+{
+    Trail &t = trails[15];
+    for (int i = 0; i < 5; i++)
+        TrailPush(15, 10 * i, 3 * i);
+    const uint64_t before = DigestTable(DIGEST_TRAILS);
+    Trail turned = t;
+    for (int i = 0; i < TRAIL_HISTORY; i++) {
+        turned.historyX[(i + 17) % TRAIL_HISTORY] = t.historyX[i];
+        turned.historyY[(i + 17) % TRAIL_HISTORY] = t.historyY[i];
+    }
+    turned.head = (t.head + 17) % TRAIL_HISTORY;
+    t = turned;
+    EXPECT_EQ(DigestTable(DIGEST_TRAILS), before);
+    t.historyY[t.head] += 1;
+    EXPECT_NE(DigestTable(DIGEST_TRAILS), before);
+}
+
+// Drawing is not state: a frame drawn or not leaves the digest alone, and so does where a weapon
+// record happens to live in memory.
+TEST_F(DigestTest, LeavesOutTheDrawPassAndRecordAddresses)
+{
+    const uint64_t before = DigestState();
+    SpriteDrawAll();
+    SpriteDrawAll();
+    EXPECT_EQ(DigestState(), before);
+
+    const int slot = LiveWeapon();
+    Weapon *moved = static_cast<Weapon *>(malloc(sizeof(Weapon)));
+    *moved = *weapons[slot];
+    Weapon *old = weapons[slot];
+    weapons[slot] = moved;
+    free(old);
+    EXPECT_EQ(DigestState(), before);
+
+    // An empty slot and a live one are told apart even when the record is all zero.
+    memset(moved, 0, sizeof *moved);
+    const uint64_t zeroRecord = DigestTable(DIGEST_WEAPONS);
+    weapons[slot] = nullptr;
+    EXPECT_NE(DigestTable(DIGEST_WEAPONS), zeroRecord);
+    weapons[slot] = moved;
+}
+
+TEST(Digest, NamesEveryTableAndRefusesOthers)
+{
+    for (int t = 0; t < DIGEST_TABLE_COUNT; t++)
+        EXPECT_GT(strlen(digestTableNames[t]), 0u) << t;
+    EXPECT_STREQ(digestTableNames[DIGEST_SPRITES], "sprites");
+    EXPECT_STREQ(digestTableNames[DIGEST_MAP], "map");
+    EXPECT_EQ(DigestTable(-1), 0u);
+    EXPECT_EQ(DigestTable(DIGEST_TABLE_COUNT), 0u);
+}
+
+// ---- Reader and writer ----
+
+std::string Parse(const std::string &text)
+{
+    char error[DEMO_ERROR_SIZE] = "";
+    if (DemoParse(text.data(), text.size(), "bad.demo", error, sizeof error) != 0)
+        return error;
+    return "ok";
+}
+
+std::string Written()
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    EXPECT_EQ(DemoWrite(out), 0);
+    fclose(out);
+    std::string s(text, size);
+    free(text);
+    return s;
+}
+
+const std::string HEAD = "tessarin-demo 1\nseed 77\n";
+
+TEST(DemoFormat, DamagedFilesAreNamedWithWhatIsWrong)
+{
+    struct Case {
+        std::string text;
+        std::string message;
+    } cases[] = {
+        {"", "bad.demo: empty file, not a Tessarin demo"},
+        {"hello\n", "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
+        {"tessarin-demo\n", "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
+        {"tessarin-demo one\n", "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
+        {std::string("\x7f" "ELF\x02\x01\x01", 7), "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
+        {"tessarin-demo 2\nseed 1\nend\n", "bad.demo: demo format version 2 is not known (this game reads version 1)"},
+        {"tessarin-demo 99999999999999999999999\n", "bad.demo: demo format version 99999999999999999999 is not known (this game reads version 1)"},
+        {"tessarin-demo 1\n", "bad.demo: truncated: no seed line"},
+        {"tessarin-demo 1\nsead 4\n", "bad.demo: line 2: expected \"seed N\""},
+        {"tessarin-demo 1\nseed -4\n", "bad.demo: line 2: expected \"seed N\""},
+        {"tessarin-demo 1\nseed 4294967296\n", "bad.demo: line 2: the seed is out of range (0 to 4294967295)"},
+        {HEAD, "bad.demo: truncated: no \"end\" line after the last game"},
+        {HEAD + "game 10\n5 L\n", "bad.demo: truncated: game 1 ends after 5 of its 10 steps"},
+        {HEAD + "game 10\n10 L\n", "bad.demo: truncated: no \"end\" line after the last game"},
+        {HEAD + "game 10\n5 L\ngame 3\n3 -\nend\n", "bad.demo: line 5: game 1 has runs for only 5 of its 10 steps"},
+        {HEAD + "game 10\n5 L\nend\n", "bad.demo: line 5: game 1 has runs for only 5 of its 10 steps"},
+        {HEAD + "game 3\n2 L\n2 R\nend\n", "bad.demo: line 5: game 1 has runs for more than its 3 steps"},
+        {HEAD + "game 10\n99999999999999999999999 L\n", "bad.demo: line 4: a run of more steps than a demo may hold (4320000)"},
+        {HEAD + "game 18446744073709551617\n", "bad.demo: line 3: a game of more steps than a demo may hold (4320000)"},
+        {HEAD + "game 4320001\n", "bad.demo: line 3: a game of more steps than a demo may hold (4320000)"},
+        {HEAD + "game -5\n", "bad.demo: line 3: expected \"game STEPS\""},
+        {HEAD + "game\n", "bad.demo: line 3: expected \"game STEPS\""},
+        {HEAD + "5 L\n", "bad.demo: line 3: a run before the first game"},
+        {HEAD + "game 5\n0 L\n", "bad.demo: line 4: a run of no steps"},
+        {HEAD + "game 5\n5 X\n", "bad.demo: line 4: unknown control 'X' (the controls are L R U F Q 1 2 3 4 5, or - for none)"},
+        {HEAD + "game 5\n5 H\n", "bad.demo: line 4: unknown control 'H' (the controls are L R U F Q 1 2 3 4 5, or - for none)"},
+        {HEAD + "game 5\n5 L-\n", "bad.demo: line 4: unknown control '-' (the controls are L R U F Q 1 2 3 4 5, or - for none)"},
+        {HEAD + "game 5\n5 FLF\n", "bad.demo: line 4: control 'F' given twice"},
+        {HEAD + "game 5\n5 L F\n", "bad.demo: line 4: expected \"game STEPS\", a run \"STEPS CONTROLS\" or \"end\""},
+        {HEAD + "game 5\n+5 L\n", "bad.demo: line 4: expected \"game STEPS\", a run \"STEPS CONTROLS\" or \"end\""},
+        {HEAD + "game 5\nfive L\n", "bad.demo: line 4: expected \"game STEPS\", a run \"STEPS CONTROLS\" or \"end\""},
+        {HEAD + "game 5\n5 L\nend now\n", "bad.demo: line 5: expected \"end\" alone"},
+        {HEAD + "end\ngame 5\n", "bad.demo: line 4: text after \"end\""},
+        {HEAD + "game 5\n5" + std::string(1, '\0') + " L\nend\n", "bad.demo: line 4: not text (a control byte)"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text.substr(0, 80));
+        EXPECT_EQ(Parse(c.text), c.message);
+        EXPECT_EQ(demoGameCount, 0) << "a bad file leaves no half demo";
+        EXPECT_EQ(demoRunCount, 0);
+    }
+}
+
+TEST(DemoFormat, TakesCommentsBlankLinesAndCarriageReturns)
+{
+    const std::string text = "tessarin-demo 1\r\nseed 4294967295\r\n\r\n# the first game\r\n"
+                             "game 7\r\n  3   -\r\n4\tQ5\r\n\r\ngame 0\r\nend\r\n# done\r\n";
+    ASSERT_EQ(Parse(text), "ok");
+    EXPECT_EQ(demoSeed, 4294967295u);
+    ASSERT_EQ(demoGameCount, 2);
+    EXPECT_EQ(demoGames[0].steps, 7);
+    ASSERT_EQ(demoGames[0].runCount, 2);
+    EXPECT_EQ(demoRuns[0].steps, 3);
+    EXPECT_EQ(demoRuns[0].controls, 0u);
+    EXPECT_EQ(demoRuns[1].controls, 1u << CONTROL_QUIT | 1u << CONTROL_WEAPON5);
+    EXPECT_EQ(demoGames[1].steps, 0);
+    // The last line may go without its newline.
+    EXPECT_EQ(Parse(HEAD + "game 1\n1 -\nend"), "ok");
+}
+
+// The caps hold exactly at their limits: the last game, run and step fit, one more does not.
+TEST(DemoFormat, CapsHoldAtTheirLimits)
+{
+    std::string games = HEAD;
+    for (int g = 0; g < DEMO_GAME_MAX; g++)
+        games += "game 1\n1 F\n";
+    EXPECT_EQ(Parse(games + "end\n"), "ok");
+    EXPECT_EQ(demoGameCount, DEMO_GAME_MAX);
+    EXPECT_EQ(Parse(games + "game 1\n"),
+              "bad.demo: line 203: more games than a demo may hold (100)");
+
+    std::string runs = HEAD + "game 1000001\n";
+    runs.reserve(runs.size() + 4 * 1000001 + 8);
+    for (int r = 0; r < DEMO_RUN_MAX; r++)
+        runs += r % 2 ? "1 L\n" : "1 R\n";
+    EXPECT_EQ(Parse(runs + "1 R\n"), "bad.demo: line 1000004: more runs than a demo may hold (1000000)");
+
+    EXPECT_EQ(Parse(HEAD + "game 4320000\n4320000 U\nend\n"), "ok");
+}
+
+// A demo built step by step is written as runs and reads back the same.
+TEST(DemoFormat, WriterRunLengthCodesAndTheReaderTakesItBack)
+{
+    DemoClear(1766383112);
+    ASSERT_EQ(DemoGameBegin(), 0);
+    const unsigned up = 1u << CONTROL_UP, fire = 1u << CONTROL_FIRE;
+    for (int i = 0; i < 50; i++)
+        DemoStepAppend(0);
+    for (int i = 0; i < 12; i++)
+        DemoStepAppend(up);
+    for (int i = 0; i < 3; i++)
+        DemoStepAppend(up | fire | 1u << CONTROL_PAUSE);   // the pause is never kept
+    DemoStepAppend(1u << CONTROL_QUIT);
+    ASSERT_EQ(DemoGameBegin(), 0);
+    DemoStepAppend(DEMO_CONTROLS_MASK);
+    const std::string text = Written();
+    EXPECT_EQ(text, "tessarin-demo 1\nseed 1766383112\n"
+                    "game 66\n50 -\n12 U\n3 UF\n1 Q\n"
+                    "game 1\n1 LRUFQ12345\nend\n");
+    ASSERT_EQ(Parse(text), "ok");
+    EXPECT_EQ(Written(), text);
+}
+
+TEST(DemoFormat, StepsPastTheCapsAreRefused)
+{
+    DemoClear(0);
+    EXPECT_EQ(DemoStepAppend(0), -1) << "no game open";
+    for (int g = 0; g < DEMO_GAME_MAX; g++)
+        ASSERT_EQ(DemoGameBegin(), 0);
+    EXPECT_EQ(DemoGameBegin(), -1);
+    EXPECT_EQ(demoGameCount, DEMO_GAME_MAX);
+}
+
+// ---- Files ----
+
+class DemoFileTest : public TempFolderTest {};
+
+TEST_F(DemoFileTest, LoadNamesMissingUnreadableAndHugeFiles)
+{
+    char error[DEMO_ERROR_SIZE];
+    EXPECT_EQ(DemoLoad("none.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "none.demo: cannot open: No such file or directory");
+
+    fs::create_directory("folder.demo");
+    EXPECT_EQ(DemoLoad("folder.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "folder.demo: cannot read: Is a directory");
+
+    // A file one byte over the cap, sparse so the test stays quick; it is never parsed.
+    { std::ofstream("huge.demo") << HEAD; }
+    ASSERT_EQ(truncate("huge.demo", DEMO_FILE_MAX + 1), 0);
+    EXPECT_EQ(DemoLoad("huge.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "huge.demo: larger than a demo may be (33554432 bytes)");
+
+    TestBytesWrite("garbage.demo", TestBytesGarbage(300));
+    EXPECT_EQ(DemoLoad("garbage.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "garbage.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")");
+
+    { std::ofstream("good.demo") << HEAD << "game 2\n2 L\nend\n"; }
+    EXPECT_EQ(DemoLoad("good.demo", error, sizeof error), 0);
+    EXPECT_EQ(demoGames[0].steps, 2);
+}
+
+TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
+{
+    fs::create_directory("folder");
+    { std::ofstream("locked.demo") << "old"; }
+    fs::permissions("locked.demo", fs::perms::owner_read);
+    struct Case {
+        const char *path;
+        const char *message;
+    } cases[] = {
+        {"nowhere/game.demo", "nowhere/game.demo: cannot record: No such file or directory"},
+        {"folder", "folder: cannot record: Is a directory"},
+        {"", ": cannot record: no file name"},
+    };
+    char error[DEMO_ERROR_SIZE];
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.path);
+        EXPECT_EQ(DemoRecordOpen(c.path, 1, error, sizeof error), -1);
+        EXPECT_STREQ(error, c.message);
+    }
+    if (geteuid() != 0) {   // root writes anything
+        EXPECT_EQ(DemoRecordOpen("locked.demo", 1, error, sizeof error), -1);
+        EXPECT_STREQ(error, "locked.demo: cannot record: Permission denied");
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+        << "no temporary file is left behind";
+}
+
+// ---- Recording and playback through the real loop ----
+
+// One scripted game: the clock moves one tick per read, or jumps where `stallAt` says, and the
+// keys follow the tick. Esc from `quitTick` on ends it.
+struct Script {
+    std::function<void(clock_t tick)> keys;
+    clock_t quitTick;
+    clock_t stallAt = -1;   // this tick jumps 60 ticks ahead: a burst of 30 steps
+};
+
+class DemoPlayTest : public TempFolderTest {
+protected:
+    void ClockRun(const Script &s)
+    {
+        testClockNow = 0;
+        testClockHook = [&s] {
+            testClockNow += testClockNow == s.stallAt ? 60 : 1;
+            ReleaseAll();
+            s.keys(testClockNow);
+            Hold(CONTROL_QUIT, testClockNow >= s.quitTick);
+        };
+    }
+
+    std::string Record(unsigned seed, const std::vector<Script> &games)
+    {
+        char error[DEMO_ERROR_SIZE];
+        EXPECT_EQ(DemoRecordOpen("game.demo", seed, error, sizeof error), 0) << error;
+        srand(seed);
+        testing::internal::CaptureStdout();
+        for (const Script &s : games) {
+            ClockRun(s);
+            DemoRecordGame();
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+        testClockHook = nullptr;
+        ReleaseAll();
+        return out;
+    }
+
+    std::string Play(int pace)
+    {
+        char error[DEMO_ERROR_SIZE];
+        EXPECT_EQ(DemoLoad("game.demo", error, sizeof error), 0) << error;
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(DemoPlayAll(pace), 0);
+        return testing::internal::GetCapturedStdout();
+    }
+
+    static std::vector<std::string> DemoLines(const std::string &out)
+    {
+        std::vector<std::string> lines;
+        std::istringstream in(out);
+        for (std::string line; std::getline(in, line);)
+            if (line.rfind("demo: ", 0) == 0)
+                lines.push_back(line);
+        return lines;
+    }
+
+    static std::string File(const char *path)
+    {
+        std::ifstream in(path);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }
+};
+
+// Busy play: down out of room 0 and on to room 3 through the wave of room 1, the gun mashed,
+// specials held and every weapon key tried. Keys follow the clock tick (two to a step).
+void Busy(clock_t t)
+{
+    Hold(CONTROL_LEFT, t < 64);
+    Hold(CONTROL_RIGHT, t >= 200 && t % 300 < 200);
+    Hold(CONTROL_UP, t >= 400 && t % 70 < 30);
+    Hold(CONTROL_FIRE, t % 600 < 450 ? t % 9 < 4 : true);
+    Hold(CONTROL_WEAPON1 + static_cast<int>(t / 400 % 5), t % 400 < 6);
+}
+
+// The second game starts from the rand state the first one left, and the other leftovers of it.
+TEST_F(DemoPlayTest, PlaybackEndsInTheRecordedStateAtAnyPace)
+{
+    const std::vector<Script> games = {{Busy, 3000, 1500}, {Busy, 900, -1}};
+    const std::vector<std::string> recorded = DemoLines(Record(424242, games));
+    ASSERT_EQ(recorded.size(), 2u);
+    const DemoOutcome first = demoOutcomes[0];
+    EXPECT_EQ(first.room, 3) << "the busy play flies on to room 3";
+    EXPECT_NE(recorded[0], recorded[1]);
+
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+    EXPECT_EQ(demoOutcomes[0].room, first.room);
+    for (int t = 0; t < DIGEST_TABLE_COUNT; t++)
+        EXPECT_EQ(demoOutcomes[0].tables[t], first.tables[t]) << digestTableNames[t];
+
+    // At the game's pace, with catch-up bursts of a stalling machine in other places.
+    testClockNow = 0;
+    testClockHook = [] { testClockNow += testClockNow % 97 == 0 ? 40 : 1; };
+    EXPECT_EQ(DemoLines(Play(DEMO_REAL_TIME)), recorded);
+    testClockHook = nullptr;
+}
+
+// The quit key is seen in the burst's first step, but the burst's other steps still run and are
+// recorded: the playback runs them all and stops there, though it never sees the quit held.
+TEST_F(DemoPlayTest, StepsAfterTheQuitAreRecordedAndReplayed)
+{
+    const std::string out = Record(5, {{Busy, 201, 200}});
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoLoad("game.demo", error, sizeof error), 0) << error;
+    const DemoGame &g = demoGames[0];
+    const DemoRun &last = demoRuns[g.firstRun + g.runCount - 1];
+    EXPECT_GT(last.steps, 1) << File("game.demo");
+    EXPECT_TRUE(last.controls & 1u << CONTROL_QUIT);
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
+}
+
+// Nothing outside the game steps and game start draws from rand: not the title, not the menu,
+// not a pause. A demo recorded with all three in it plays back without them to the same state,
+// and rand stands where it would without them.
+TEST_F(DemoPlayTest, TitleMenuAndPauseLeaveRandAlone)
+{
+    srand(99);
+    const int untouched = rand();
+    srand(99);
+    TitleShow();
+    int polls = 0;
+    testKeyHook = [&] { Hold(CONTROL_FIRE, ++polls >= 2); };
+    EXPECT_EQ(MenuShow(), MENU_PLAY);
+    testKeyHook = nullptr;
+    ReleaseAll();
+    EXPECT_EQ(rand(), untouched);
+
+    // H goes down at tick 400. The pause is where polls follow one another with no clock read
+    // between them: there H goes up, down and up again, and the clock jumps 500 ticks.
+    int stage = 0;
+    bool readSincePoll = false;
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 31, error, sizeof error), 0) << error;
+    srand(31);
+    testClockNow = 0;
+    testClockHook = [&] {
+        testClockNow++;
+        ReleaseAll();
+        Busy(testClockNow);
+        Hold(CONTROL_QUIT, testClockNow >= 1200);
+        Hold(CONTROL_PAUSE, testClockNow >= 400 && stage == 0);
+        readSincePoll = true;
+    };
+    testKeyHook = [&] {
+        const bool inPause = !readSincePoll;
+        readSincePoll = false;
+        if (!inPause || stage >= 3)
+            return;
+        stage++;
+        Hold(CONTROL_PAUSE, stage == 2);
+        if (stage == 3)
+            testClockNow += 500;
+    };
+    testing::internal::CaptureStdout();
+    Hold(CONTROL_PAUSE, false);
+    DemoRecordGame();
+    const std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    const int afterRecorded = rand();
+    testClockHook = nullptr;
+    testKeyHook = nullptr;
+    ReleaseAll();
+    EXPECT_EQ(stage, 3) << "the pause was entered and left";
+
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
+    EXPECT_EQ(rand(), afterRecorded);
+}
+
+// Esc on the keyboard ends a playback early; the state line tells how far it got.
+TEST_F(DemoPlayTest, EscOnTheKeyboardStopsThePlayback)
+{
+    Record(8, {{Busy, 1000}, {Busy, 300}});
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoLoad("game.demo", error, sizeof error), 0);
+    int reads = 0;
+    testClockHook = [&] { Hold(CONTROL_QUIT, ++reads > 200); };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DemoPlayAll(DEMO_NO_WAIT), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    testClockHook = nullptr;
+    ReleaseAll();
+    ASSERT_EQ(DemoLines(out).size(), 1u) << "the second game never starts";
+    EXPECT_EQ(DemoLines(out)[0].rfind("demo: 100 steps, state ", 0), 0u) << out;
+    EXPECT_NE(err.find("stopped by Esc in game 1 after 100 of its"), std::string::npos) << err;
+}
+
+// The file keeps its old content while the new demo is written beside it, and gets the whole new
+// one at the close; nothing else stays in the folder.
+TEST_F(DemoPlayTest, RecordingReplacesTheFileOnlyWhenClosed)
+{
+    { std::ofstream("game.demo") << "old demo"; }
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 3, error, sizeof error), 0) << error;
+    Script s{Busy, 100};
+    ClockRun(s);
+    testing::internal::CaptureStdout();
+    DemoRecordGame();
+    testing::internal::GetCapturedStdout();
+    testClockHook = nullptr;
+    ReleaseAll();
+    EXPECT_EQ(File("game.demo"), "old demo");
+    std::vector<std::string> names;
+    for (const auto &e : fs::directory_iterator("."))
+        names.push_back(e.path().filename().string());
+    ASSERT_EQ(names.size(), 2u);
+    ASSERT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    EXPECT_EQ(File("game.demo").rfind("tessarin-demo 1\nseed 3\ngame ", 0), 0u);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+    EXPECT_EQ(fs::status("game.demo").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+}   // namespace

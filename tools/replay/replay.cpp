@@ -1,0 +1,82 @@
+// tessarin_replay FILE: plays a demo through the game's own start and step with no display, every
+// frame drawn into memory bitmaps, and prints what --timedemo prints: the timing lines, the speed
+// and "demo: N steps, state XXXXXXXXXXXXXXXX" for every game. --tables adds each game's room and
+// the digest of every table, to tell which one differs.
+#include <allegro.h>
+
+#include <cerrno>
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "shell/demo.h"
+#include "shell/input.h"
+#include "shell/shell.h"
+#include "sprite/sprite.h"
+
+// The sheets' sizes as the asset generator makes them; their pictures do not matter here.
+constexpr int SPRITE_SHEET_WIDTH = 272, SPRITE_SHEET_HEIGHT = 512;
+constexpr int TILE_SHEET_WIDTH = 576, TILE_SHEET_HEIGHT = 216;
+
+static void KeyPollNone() {}
+
+static BITMAP *BitmapMake(int width, int height)
+{
+    BITMAP *bitmap = create_bitmap(width, height);
+    if (!bitmap) {
+        fprintf(stderr, "tessarin_replay: out of memory for a %dx%d bitmap\n", width, height);
+        exit(1);
+    }
+    clear_bitmap(bitmap);
+    return bitmap;
+}
+
+// The library with no system driver: no window, no keyboard, no timer; the key array stays
+// released, so nothing but the demo steers the ship.
+static void HeadlessStart()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+        fprintf(stderr, "tessarin_replay: the library did not start\n");
+        exit(1);
+    }
+    set_color_depth(16);
+    screen = BitmapMake(SCREEN_WIDTH, SCREEN_HEIGHT);
+    backBuffer = BitmapMake(SCREEN_WIDTH, SCREEN_HEIGHT);
+    spriteSheet = BitmapMake(SPRITE_SHEET_WIDTH, SPRITE_SHEET_HEIGHT);
+    tileSheet = BitmapMake(TILE_SHEET_WIDTH, TILE_SHEET_HEIGHT);
+    backdrop = BitmapMake(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
+    SpriteInit(spriteSheet);
+    SpriteSetTargets(screen, backBuffer);
+    keyPollHook = KeyPollNone;
+}
+
+static void TablesPrint()
+{
+    for (int g = 0; g < demoGameCount; g++) {
+        const DemoOutcome &o = demoOutcomes[g];
+        printf("game %d: %d steps, room %d\n", g + 1, o.steps, o.room);
+        for (int t = 0; t < DIGEST_TABLE_COUNT; t++)
+            printf("  %-9s %016" PRIX64 "\n", digestTableNames[t], o.tables[t]);
+    }
+}
+
+int main(int argc, char **argv)
+{
+    const bool tables = argc == 3 && strcmp(argv[1], "--tables") == 0;
+    if (argc != 2 && !tables) {
+        fprintf(stderr, "usage: tessarin_replay [--tables] FILE\n");
+        return 2;
+    }
+    const char *path = argv[argc - 1];
+    char error[DEMO_ERROR_SIZE];
+    if (DemoLoad(path, error, sizeof error) != 0) {
+        fprintf(stderr, "tessarin_replay: %s\n", error);
+        return 2;
+    }
+    HeadlessStart();
+    DemoPlayAll(DEMO_NO_WAIT);
+    if (tables)
+        TablesPrint();
+    return 0;
+}
