@@ -1,8 +1,9 @@
 // Writes the small files that once brought the library's readers down, as seeds for the fuzz
 // targets: each must now be refused by its gate.
-//   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp and OUT_DIR/sound/*.wav
+//   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp, OUT_DIR/sound/*.wav and OUT_DIR/demo/*.demo
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -78,6 +79,11 @@ static Bytes Wav(const std::vector<std::pair<const char *, uint32_t>> &chunks, s
     return b;
 }
 
+static Bytes Text(const char *text)
+{
+    return Bytes(text, text + strlen(text));
+}
+
 struct Case {
     const char *file;
     Bytes bytes;
@@ -110,6 +116,11 @@ static std::vector<Case> Cases()
              Tag(b, "data");
              return b;
          }()},
+        // Demos: a good one with every control, and the near misses a reader must name.
+        {"demo/two-games.demo", Text("tessarin-demo 1\nseed 42\n# first\ngame 7\n3 -\n"
+                                     "4 LRUFQ12345\ngame 1\n1 Q\nend\n")},
+        {"demo/run-overflow.demo", Text("tessarin-demo 1\nseed 1\ngame 9\n18446744073709551617 U\nend\n")},
+        {"demo/truncated.demo", Text("tessarin-demo 1\r\nseed 4294967295\r\ngame 10\r\n5 F\r\n")},
     };
 }
 
@@ -120,7 +131,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string out = argv[1];
-    for (const char *dir : {"", "/image", "/sound"})
+    for (const char *dir : {"", "/image", "/sound", "/demo"})
         mkdir((out + dir).c_str(), 0755);
     for (const Case &c : Cases()) {
         const std::string path = out + "/" + c.file;

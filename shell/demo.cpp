@@ -481,16 +481,22 @@ static int recordSteps;
 static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
 static struct sigaction recordSignalsBefore[sizeof recordSignals / sizeof recordSignals[0]];
 
-// A kill or a crash leaves the file it was to replace alone; the half-written one goes, and the
-// handler that was there before (the library's) runs as it would have.
+// A kill or a crash leaves the file it was to replace alone; the half-written one goes. The
+// handler that was there before (the library's, which shuts the display down) runs next, then the
+// signal's default action ends the process as the signal would have.
 static void DemoRecordSignal(int sig)
 {
     if (recordTemp[0])
         unlink(recordTemp);
     recordTemp[0] = 0;
-    for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++)
-        if (recordSignals[i] == sig)
-            sigaction(sig, &recordSignalsBefore[i], nullptr);
+    for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
+        const struct sigaction &before = recordSignalsBefore[i];
+        if (recordSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
+            before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
+            before.sa_handler != DemoRecordSignal)
+            before.sa_handler(sig);
+    }
+    signal(sig, SIG_DFL);
     raise(sig);
 }
 

@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Demos end to end. Bad demo files are refused with one line and status 2 before any window opens.
+# A game played with --record and held keys, then played back with --playdemo in the window and
+# with the headless tessarin_replay, ends in one state digest in all three. A recording killed
+# with SIGTERM in the middle of a game leaves the previous file as it was, and no half file.
+#   demo.sh GAME_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib_xvfb.sh"
+
+game_setup demo.sh "${1-}"
+replay=$game/../tools/replay/tessarin_replay
+[ -x "$replay" ] || fail "no headless replay tool at $replay"
+
+screen_state() {
+    local f=$work/state.png
+    shot "$f"
+    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
+}
+
+digests() {   # digests FILE: the state lines, one per game
+    grep '^demo: ' "$1"
+}
+
+# --- Refused files, with no display at all: the check comes before the library starts.
+printf 'tessarin-demo 1\nseed 9\ngame 10\n4 L\n' >"$work/cut.demo"
+printf 'tessarin-demo 3\nseed 9\nend\n' >"$work/v3.demo"
+check_refused() {   # check_refused EXPECTED-LINE COMMAND...
+    local want=$1 err rc
+    shift
+    err=$(cd "$game" && DISPLAY= "$@" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" = 2 ] || fail "$* ended with status $rc, expected 2 ($err)"
+    [ "$err" = "$want" ] || fail "$* said '$err', expected '$want'"
+}
+check_refused "tessarin: $work/cut.demo: truncated: game 1 ends after 4 of its 10 steps" \
+    ./tessarin --playdemo "$work/cut.demo"
+check_refused "tessarin: $work/v3.demo: demo format version 3 is not known (this game reads version 1)" \
+    ./tessarin --timedemo "$work/v3.demo"
+check_refused "tessarin: $work/none/game.demo: cannot record: No such file or directory" \
+    ./tessarin --record "$work/none/game.demo"
+check_refused "tessarin_replay: $work/cut.demo: truncated: game 1 ends after 4 of its 10 steps" \
+    "$replay" "$work/cut.demo"
+note "bad demo files refused"
+
+xvfb_start
+
+# --- Record: the title, the menu, one game of held keys, back to the menu, quit.
+game_start -- --record "$work/game.demo"
+wait_state menu 40
+key_hold space
+wait_state game 10
+key_hold Left 0.7            # over the way down out of room 0
+sleep 1.5                    # sinking into room 1
+xdotool keydown Right keydown space
+sleep 1.2
+xdotool keyup space keydown 4
+sleep 0.3
+xdotool keyup 4 keydown space
+sleep 1.5
+xdotool keydown Up
+sleep 0.6
+xdotool keyup Up keyup space keyup Right
+key_hold 5 0.3
+key_hold space 0.9
+key_hold Escape 0.3
+wait_state menu 10
+key_hold Escape 0.3
+wait_end 15
+[ "$rc" = 0 ] || fail "the recording run ended with status $rc: $(cat "$work/err")"
+[ -s "$work/game.demo" ] || fail "no demo file was written"
+ls "$work" | grep -q '^game\.demo\.' && fail "a temporary file stayed beside the demo"
+recorded=$(digests "$work/out")
+[ "$(echo "$recorded" | wc -l)" = 1 ] || fail "expected one state line, got: $recorded"
+note "recorded: $recorded ($(grep -c '^[0-9]' "$work/game.demo") runs)"
+steps=${recorded#demo: }
+steps=${steps%% *}
+[ "$steps" -gt 200 ] || fail "the recorded game has only $steps steps"
+
+# --- Play back in the window, in real time.
+game_start -- --playdemo "$work/game.demo"
+wait_end $((steps / 50 + 20))
+[ "$rc" = 0 ] || fail "--playdemo ended with status $rc: $(cat "$work/err")"
+played=$(digests "$work/out")
+[ "$played" = "$recorded" ] || fail "--playdemo ended in '$played', the recording in '$recorded'"
+grep -q '^[0-9]* game "frames" in ' "$work/out" || fail "--playdemo printed no timing lines"
+
+# --- Headless.
+(cd "$work" && "$replay" game.demo >replay.out 2>replay.err) || fail "tessarin_replay failed: $(cat "$work/replay.err")"
+headless=$(digests "$work/replay.out")
+[ "$headless" = "$recorded" ] || fail "tessarin_replay ended in '$headless', the recording in '$recorded'"
+note "one state in all three: $recorded"
+
+# --- Killed mid-game: the previous demo stays whole, and nothing half written is left.
+cp "$work/game.demo" "$work/previous.demo"
+game_start -- --record "$work/game.demo"
+wait_state menu 40
+key_hold space
+wait_state game 10
+key_hold Right 0.5
+xdotool keydown space
+sleep 0.5
+kill -TERM "$pid"
+xdotool keyup space
+wait_end 10
+cmp -s "$work/game.demo" "$work/previous.demo" || fail "the killed recording changed the previous demo"
+ls "$work" | grep -q '^game\.demo\.' && fail "the killed recording left a temporary file: $(ls "$work")"
+note "a kill keeps the previous demo"
+echo "demo: ok"
