@@ -109,9 +109,10 @@ static int DemoPathSet(const char *path)
     const size_t length = callerLength + (slash ? 1 : 0) + strlen(path);
     if (length >= OPTIONS_PATH_MAX)
         return -1;
-    snprintf(gameOptions.demoPath, OPTIONS_PATH_MAX, "%.*s%s%s", static_cast<int>(callerLength),
-             join ? caller : "", slash ? "/" : "", path);
-    return 0;
+    const int written = snprintf(gameOptions.demoPath, OPTIONS_PATH_MAX, "%.*s%s%s",
+                                 static_cast<int>(callerLength), join ? caller : "",
+                                 slash ? "/" : "", path);
+    return written >= 0 && written < OPTIONS_PATH_MAX ? 0 : -1;
 }
 
 static int DemoOptionTake(int id, FILE *err)
