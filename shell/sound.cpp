@@ -20,11 +20,12 @@ int SoundStart()
     return 0;
 }
 
-// A sample that did not load is skipped: the library would crash on it.
+// A sample that did not load is skipped: the library would crash on it. An effect outside the
+// table is refused.
 int SoundPlay(int effect)
 {
     if (effect < 0 || effect >= SOUND_COUNT)
-        return 0;
+        return -1;
     soundRequests[effect]++;
     if (sounds[effect].sample)
         play_sample(sounds[effect].sample, 255, 128, 1000, 0);

@@ -21,5 +21,5 @@ extern Sound sounds[SOUND_COUNT];   // data/sounds.cpp
 extern int soundRequests[SOUND_COUNT];
 
 int SoundStart();
-int SoundPlay(int effect);
+int SoundPlay(int effect);   // 0, or -1 for an effect outside the table
 int SoundStop();

@@ -7,6 +7,10 @@
 #include <string>
 #include <type_traits>
 
+#include "rooms/aliens.h"
+#include "rooms/features.h"
+#include "rooms/room.h"
+#include "rooms/roomscript.h"
 #include "shell/input.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
@@ -263,6 +267,85 @@ TEST_F(GameStepTest, EveryGameStartsInRoomZeroWithFullAmmoAndTheRocket)
         EXPECT_EQ(w, nullptr);
 }
 
+int MacesLive()
+{
+    int count = 0;
+    for (const Weapon *w : weapons)
+        count += w && w->kind == WEAPON_MACE;
+    return count;
+}
+
+// The ship over a pick-up takes the Mace in that same game step; one a cell away does not.
+TEST_F(GameStepTest, OneStepOverAPickupGivesTheMace)
+{
+    struct Case {
+        const char *where;
+        int column;   // the ship starts at cell (4, 7) of room 0, on its floor
+        bool taken;
+    } cases[] = {{"under the ship", 4, true}, {"a cell away", 6, false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.where);
+        SetUp();
+        GameStart();
+        ASSERT_EQ(PickupAdd(c.column, 7), 0);
+        GameStep();
+        EXPECT_EQ(MacesLive(), c.taken ? 1 : 0);
+        EXPECT_EQ(pickups[0].x, c.taken ? -1 : 32 * c.column);
+        EXPECT_EQ(pickupCount, c.taken ? 0 : 1);
+    }
+}
+
+// Sprites held by anything but the effects, which outlive a room change by design.
+int SpritesOutsideEffects()
+{
+    int count = 0;
+    for (const Sprite &s : sprites)
+        count += s.type != -1 && s.type != SPRITE_TYPE_EXPLOSION && s.type != SPRITE_TYPE_DEBRIS;
+    return count;
+}
+
+// A room exit ends every feature of the room being left: right after each exit through rooms 0
+// to 8, exactly the new room's features run and the only sprites are the ship and theirs.
+TEST_F(GameStepTest, LeavingARoomEndsEveryFeatureOfIt)
+{
+    struct Case {
+        int room;   // the room entered
+        bool fountain, tiles, pickups, wave, blocks, droppers;
+        int sprites;   // the new room's, besides the ship
+    } cases[] = {
+        {1, 0, 0, 1, 1, 0, 0, 1}, {2, 0, 1, 0, 0, 1, 0, 3}, {3, 0, 0, 0, 0, 0, 1, 2},
+        {4, 0, 0, 0, 0, 0, 0, 0}, {5, 0, 0, 0, 1, 0, 1, 1}, {6, 1, 0, 0, 0, 0, 0, 0},
+        {7, 0, 0, 0, 0, 1, 0, 2}, {8, 0, 0, 0, 1, 0, 0, 0},
+    };
+    srand(12);
+    GameStart();
+    for (const Case &c : cases) {
+        SCOPED_TRACE("into room " + std::to_string(c.room));
+        // A while in the room before: fountain particles fly, aliens appear, droppers fall.
+        playerX = 13 * 32;
+        for (int step = 0; step < 150; step++) {
+            playerY = 100;
+            GameStep();
+        }
+        ASSERT_EQ(roomIndex, c.room - 1);
+        if (c.room == 1) {
+            ASSERT_GT(SpritesOutsideEffects(), 4) << "room 0's fountain and tiles show";
+        }
+        // Sinking from the bottom row leaves through the bottom edge.
+        playerY = 288;
+        GameStep();
+        ASSERT_EQ(roomIndex, c.room);
+        EXPECT_EQ(fountainActive != 0, c.fountain);
+        EXPECT_EQ(animTilesActive != 0, c.tiles);
+        EXPECT_EQ(pickupsActive != 0, c.pickups);
+        EXPECT_EQ(waveActive != 0, c.wave);
+        EXPECT_EQ(blocksActive != 0, c.blocks);
+        EXPECT_EQ(droppersActive != 0, c.droppers);
+        EXPECT_EQ(alienCount, 0);
+        EXPECT_EQ(SpritesOutsideEffects(), 1 + c.sprites);
+    }
+}
+
 TEST(KeyDown, EachControlReadsItsOwnKeyOnly)
 {
     // The library's 4.x key numbering.
@@ -276,10 +359,13 @@ TEST(KeyDown, EachControlReadsItsOwnKeyOnly)
         key[codes[held]] = 0;
         EXPECT_EQ(KeyDown(held), 0) << "no memory of a released key";
     }
-    key[codes[0]] = 1;
-    EXPECT_EQ(KeyDown(-1), 0);
-    EXPECT_EQ(KeyDown(CONTROL_COUNT), 0);
-    key[codes[0]] = 0;
+    // With every key held, only a control of the table can answer that its key is down.
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 1;
+    for (int control : {-1, static_cast<int>(CONTROL_COUNT), 1000, INT_MIN, INT_MAX})
+        EXPECT_EQ(KeyDown(control), 0) << control;
+    for (int i = 0; i < KEY_MAX; i++)
+        key[i] = 0;
 }
 
 }  // namespace

@@ -2,15 +2,41 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "shell/game.h"
+#include "shell/player.h"
 #include "tests/fixture.h"
+#include "weapons/explosion.h"
+#include "weapons/weapon.h"
 
 namespace fs = std::filesystem;
+
+namespace {
+
+int WeaponsLive()
+{
+    int count = 0;
+    for (const Weapon *w : weapons)
+        count += w != nullptr;
+    return count;
+}
+
+int ExplosionsLive()
+{
+    int count = 0;
+    for (const Explosion &e : explosions)
+        count += e.sprite > 0;
+    return count;
+}
+
+}  // namespace
 
 // Each test runs in an empty temporary folder holding whatever "audio/" files it writes. Without a
 // system driver the library has no sound card to open, so SoundStart always meets a sound system
@@ -80,28 +106,76 @@ protected:
     }
 };
 
-TEST_F(SoundTest, WithoutASoundSystemTheSamplesStillLoadIntoTheirRows)
+// Each event plays the sample loaded from the file named here, told apart by their lengths;
+// the explosion file is loaded but nothing plays it. Without a system driver there is no sound
+// card, so this is also the silent machine: the samples load all the same.
+TEST_F(SoundTest, EachEventPlaysTheSampleOfItsOwnFile)
 {
-    const int lengths[SOUND_COUNT] = {300, 700, 500};
-    for (int i = 0; i < SOUND_COUNT; i++)
-        TestBytesWrite(sounds[i].file, Wav(lengths[i]));
-
+    const struct {
+        const char *file;
+        int length;
+    } files[] = {{"audio/shoot.wav", 300}, {"audio/explode.wav", 700}, {"audio/launch.wav", 500}};
+    for (const auto &f : files)
+        TestBytesWrite(f.file, Wav(f.length));
     EXPECT_EQ(SoundStartOutput(), "Sound init failed!\n");
-    for (int i = 0; i < SOUND_COUNT; i++) {
-        ASSERT_NE(sounds[i].sample, nullptr) << sounds[i].file;
-        EXPECT_EQ(sounds[i].sample->len, static_cast<unsigned long>(lengths[i])) << sounds[i].file;
-    }
 
-    // Played silently, and every request is counted.
-    int before[SOUND_COUNT];
-    for (int i = 0; i < SOUND_COUNT; i++)
-        before[i] = soundRequests[i];
-    for (int n = 0; n < 5; n++)
-        EXPECT_EQ(SoundPlay(SOUND_SHOOT), 0);
-    EXPECT_EQ(SoundPlay(SOUND_LAUNCH), 0);
-    EXPECT_EQ(soundRequests[SOUND_SHOOT], before[SOUND_SHOOT] + 5);
-    EXPECT_EQ(soundRequests[SOUND_EXPLODE], before[SOUND_EXPLODE]);
-    EXPECT_EQ(soundRequests[SOUND_LAUNCH], before[SOUND_LAUNCH] + 1);
+    auto step = [](bool fire) {
+        key[KEY_SPACE] = fire;
+        PlayerStep();
+    };
+    auto holdFire = [&](int weapon) {
+        WeaponSelect(weapon);
+        step(false);
+        step(true);   // the forward gun
+        for (int i = 0; i < 19; i++)
+            step(true);
+    };
+    struct Event {
+        const char *what;
+        std::function<void()> before, cause;
+        const char *file;   // nullptr: silent
+    } events[] = {
+        {"the forward gun", [&] { step(false); }, [&] { step(true); }, "audio/shoot.wav"},
+        {"a Rocket from held fire", [&] { holdFire(WEAPON_ROCKET); }, [&] { step(true); },
+         "audio/launch.wav"},
+        {"a Homer", [&] { holdFire(WEAPON_HOMER); }, [&] { step(true); }, nullptr},
+        {"a Bouncer", [&] { holdFire(WEAPON_BOUNCER); }, [&] { step(true); }, nullptr},
+        {"the Mace", [] {}, [] { WeaponCreate(100, 100, 1, 0, WEAPON_MACE); }, nullptr},
+        {"an explosion", [] {}, [] { ExplosionCreate(100, 100, 0); }, nullptr},
+        {"a big explosion", [] {}, [] { ExplosionBig(100, 100); }, nullptr},
+    };
+    for (const Event &e : events) {
+        SCOPED_TRACE(e.what);
+        GameStart();
+        ExplosionsInit();
+        e.before();
+        int before[SOUND_COUNT];
+        for (int i = 0; i < SOUND_COUNT; i++)
+            before[i] = soundRequests[i];
+        const int weaponsBefore = WeaponsLive();
+        e.cause();
+        EXPECT_GT(WeaponsLive() + ExplosionsLive(), weaponsBefore) << "nothing happened";
+
+        const SAMPLE *played = nullptr;
+        int plays = 0;
+        for (int i = 0; i < SOUND_COUNT; i++) {
+            plays += soundRequests[i] - before[i];
+            if (soundRequests[i] != before[i])
+                played = sounds[i].sample;
+        }
+        if (!e.file) {
+            EXPECT_EQ(plays, 0);
+            continue;
+        }
+        EXPECT_EQ(plays, 1);
+        ASSERT_NE(played, nullptr);
+        int length = 0;
+        for (const auto &f : files)
+            if (std::string(f.file) == e.file)
+                length = f.length;
+        EXPECT_EQ(played->len, static_cast<unsigned long>(length)) << "not the sample of " << e.file;
+    }
+    key[KEY_SPACE] = 0;
 }
 
 // A file that is missing or damaged leaves only its own row empty, start-up says nothing about
@@ -149,13 +223,13 @@ TEST_F(SoundTest, MissingOrDamagedFileLeavesItsRowEmptyAndPlayingItDoesNothing)
     }
 }
 
-TEST_F(SoundTest, EffectOutsideTheTableIsIgnored)
+TEST_F(SoundTest, EffectOutsideTheTableIsRefused)
 {
     int before[SOUND_COUNT];
     for (int i = 0; i < SOUND_COUNT; i++)
         before[i] = soundRequests[i];
-    for (int effect : {-1, static_cast<int>(SOUND_COUNT), 1000})
-        EXPECT_EQ(SoundPlay(effect), 0) << effect;
+    for (int effect : {-1, static_cast<int>(SOUND_COUNT), 1000, INT_MIN, INT_MAX})
+        EXPECT_EQ(SoundPlay(effect), -1) << effect;
     for (int i = 0; i < SOUND_COUNT; i++)
         EXPECT_EQ(soundRequests[i], before[i]);
 }

@@ -1,5 +1,6 @@
 #include "weapons/weapon.h"
 
+#include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -492,11 +493,22 @@ TEST_F(WeaponTest, FailedAllocationLeavesTheSlotEmpty)
     EXPECT_NE(weapons[0], nullptr);
 }
 
-TEST_F(WeaponTest, ShieldNeverBecomesAnObject)
+// The Shield has a name and a count but no row of properties, so it never becomes an object;
+// kinds and slots outside the tables are refused the same way and change nothing.
+TEST_F(WeaponTest, ShieldAndKindsOutsideTheTableNeverBecomeObjects)
 {
-    EXPECT_EQ(WeaponCreate(100, 100, 1, 0, WEAPON_SHIELD), -1);
-    EXPECT_EQ(weapons[0], nullptr);
-    EXPECT_EQ(TestSpritesInUse(), 0);
+    for (int kind : {static_cast<int>(WEAPON_SHIELD), -1, static_cast<int>(WEAPON_KIND_COUNT), 1000,
+                     INT_MIN}) {
+        EXPECT_EQ(WeaponCreate(100, 100, 1, 0, kind), -1) << kind;
+        EXPECT_EQ(weapons[0], nullptr);
+        EXPECT_EQ(TestSpritesInUse(), 0);
+    }
+    for (int kind : {-1, static_cast<int>(WEAPON_KIND_COUNT), INT_MAX}) {
+        EXPECT_EQ(WeaponSelect(kind), -1) << kind;
+        EXPECT_EQ(currentWeapon, WEAPON_ROCKET);
+    }
+    for (int slot : {-1, WEAPON_SLOTS, INT_MIN})
+        EXPECT_EQ(WeaponRemove(slot), -1) << slot;
 }
 
 TEST_F(WeaponTest, BouncerSalvoFliesOffDiagonally)
