@@ -86,12 +86,13 @@ static uint64_t DigestAnimTiles(uint64_t d)
 static uint64_t DigestPickups(uint64_t d)
 {
     d = DigestInt(DigestInt(d, pickupsActive), pickupCount);
+    // Absent is x = -1 once a pick-up was collected or cleared, but 0 in a table never used yet.
     for (const Pickup &p : pickups) {
-        d = DigestInt(d, p.x);
+        d = DigestInt(d, p.x > 0);
         if (p.x <= 0)
             continue;
-        const int fields[] = {p.kind, p.y, p.sprite};
-        d = DigestInts(d, fields, 3);
+        const int fields[] = {p.kind, p.x, p.y, p.sprite};
+        d = DigestInts(d, fields, 4);
     }
     return d;
 }

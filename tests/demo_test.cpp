@@ -162,6 +162,7 @@ TEST_F(DigestTest, EachFieldChangesItsOwnTableOnly)
         {"script cursor", DIGEST_SCRIPT, [](int d) { specialsCursor += d; }},
         {"map cell", DIGEST_MAP, [](int d) { roomMap[MAP_CELLS - 1] += static_cast<unsigned char>(d); }},
         {"free sprite's picture", NO_TABLE, [=](int d) { sprites[freeSlot].sheetX += d; }},
+        {"pick-up cleared or never used", NO_TABLE, [](int d) { pickups[6].x = d > 0 ? 0 : -1; }},
         {"free alien bullet", NO_TABLE, [](int d) { alienBullets[3].vx += d; }},
         {"free explosion", NO_TABLE, [](int d) { explosions[3].frame += d; }},
         {"free trail", NO_TABLE, [](int d) { trails[3].historyX[5] += d; }},
@@ -538,7 +539,11 @@ TEST_F(DemoPlayTest, PlaybackEndsInTheRecordedStateAtAnyPace)
     EXPECT_EQ(first.room, 3) << "the busy play flies on to room 3";
     EXPECT_NE(recorded[0], recorded[1]);
 
-    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+    const std::string timed = Play(DEMO_NO_WAIT);
+    EXPECT_EQ(DemoLines(timed), recorded);
+    EXPECT_NE(timed.find("1500 game \"frames\" in "), std::string::npos) << timed;
+    EXPECT_NE(timed.find("\n1500 frames in "), std::string::npos) << "a frame after every step";
+    EXPECT_NE(timed.find("\ntimedemo: 1500 steps in "), std::string::npos) << timed;
     EXPECT_EQ(demoOutcomes[0].room, first.room);
     for (int t = 0; t < DIGEST_TABLE_COUNT; t++)
         EXPECT_EQ(demoOutcomes[0].tables[t], first.tables[t]) << digestTableNames[t];
@@ -619,6 +624,20 @@ TEST_F(DemoPlayTest, TitleMenuAndPauseLeaveRandAlone)
 
     EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
     EXPECT_EQ(rand(), afterRecorded);
+}
+
+// Keys held on the keyboard during a playback steer nothing; only the pause and Esc are read there.
+TEST_F(DemoPlayTest, KeyboardDoesNotSteerAPlayback)
+{
+    const std::vector<std::string> recorded = DemoLines(Record(12, {{Busy, 1400}}));
+    testClockHook = [] {
+        const clock_t t = ++testClockNow;
+        for (int c : {CONTROL_LEFT, CONTROL_RIGHT, CONTROL_UP, CONTROL_FIRE, CONTROL_WEAPON4})
+            Hold(c, (t / 7 + c) % 3 == 0);
+    };
+    EXPECT_EQ(DemoLines(Play(DEMO_REAL_TIME)), recorded);
+    testClockHook = nullptr;
+    ReleaseAll();
 }
 
 // Esc on the keyboard ends a playback early; the state line tells how far it got.
