@@ -3,6 +3,7 @@
 #   bash run.sh play    build and start the game
 #   bash run.sh test    build and run every test, also under AddressSanitizer and UBSan, then
 #                       the fuzz targets
+#   bash run.sh figures build and print the performance figures, and plot the draw pass
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -63,8 +64,14 @@ case "${1:-}" in
         ASAN_OPTIONS=detect_leaks=0 run_tests build-sanitize
         run_fuzz
         ;;
+    figures)
+        PACKAGES+=(gnuplot-nox valgrind)
+        install_missing
+        build build
+        bash bench/figures.sh build
+        ;;
     *)
-        echo "usage: bash run.sh play | test" >&2
+        echo "usage: bash run.sh play | test | figures" >&2
         exit 2
         ;;
 esac

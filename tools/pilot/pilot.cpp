@@ -2,6 +2,7 @@
 // demos kept in demos/ come from the game's own start and step, never from a hand-edited file.
 //   tessarin_pilot DIR          flies every flight and writes DIR/NAME.demo and DIR/NAME.expect
 //   tessarin_pilot --expect DIR replays the demos in DIR and writes their .expect files afresh
+//   tessarin_pilot --stress     fires everything at each wave and prints the most sprites in use
 #include <allegro.h>
 
 #include <cerrno>
@@ -84,12 +85,21 @@ static void PilotGameStart(unsigned seed)
 }
 
 // One step as the loop runs it when it keeps up: the step, then its frame.
+static int pilotPeakSprites, pilotPeakRoom;   // the most sprite slots in use after a step
+
 static void PilotStep(uint32_t controls)
 {
     DemoControlsApply(controls);
     GameStep();
     SpriteDrawAll();
     pilotSteps.push_back(controls);
+    int inUse = 0;
+    for (const Sprite &sprite : sprites)
+        inUse += sprite.type != -1;
+    if (inUse > pilotPeakSprites) {
+        pilotPeakSprites = inUse;
+        pilotPeakRoom = roomIndex;
+    }
 }
 
 // ---- firing plans: the fire and weapon keys of a step, laid over the steering ----
@@ -145,6 +155,19 @@ static uint32_t FireRockets(int stepInRoom, bool aimed)
     if (stepInRoom == 0)
         return Bit(CONTROL_WEAPON1);
     return aimed ? Bit(CONTROL_FIRE) : 0;
+}
+
+// Everything at once: a bullet, then fire held into a special from each weapon in turn while the
+// ammunition lasts, released for one step to arm the gun again.
+static uint32_t FireStress(int stepInRoom, bool)
+{
+    static const int order[] = {CONTROL_WEAPON4, CONTROL_WEAPON5, CONTROL_WEAPON1};
+    const int cycle = stepInRoom % 22;
+    if (cycle == 0)
+        return 0;
+    if (cycle == 20)
+        return Bit(CONTROL_FIRE) | Bit(order[stepInRoom / 22 % 3]);
+    return Bit(CONTROL_FIRE);
 }
 
 // ---- flying ----
@@ -401,6 +424,38 @@ static void FlyMace()
     PilotLeave(FireNone);
 }
 
+// Not kept: the Mace taken, all ammunition saved for one wave room and fired there as fast as it
+// goes, to see how near the sprite table's end the heaviest play comes.
+template <int ROOM>
+static void FlyStress()
+{
+    PilotLeave(FireNone);
+    PilotCollect(FireNone);
+    PilotLeaveRooms(ROOM, FireNone);
+    PilotHunt(4000, FireStress, AlienNearest, [] { return false; });
+}
+
+// The same for a room of blocks: everything fired mid-room first, then the blocks shot down while
+// the Bouncers still fly, for the blocks' big explosions to come on top.
+template <int ROOM>
+static void FlyStressBlocks()
+{
+    PilotLeave(FireNone);
+    PilotCollect(FireNone);
+    PilotLeaveRooms(ROOM, FireNone);
+    PilotHunt(180, FireStress, [](HuntTarget *) { return false; }, [] { return false; });
+    PilotHunt(3000, FireStress, BlockStanding, [] { return blockCount == 0; });
+    PilotHunt(300, FireStress, [](HuntTarget *) { return false; }, [] { return false; });
+}
+
+static const FlightInfo stressFlights[] = {
+    {"stress, room 1", 1, FlyStress<1>, -1},
+    {"stress, room 2", 2, FlyStressBlocks<2>, -1},
+    {"stress, room 7", 7, FlyStressBlocks<7>, -1},
+    {"stress, room 5", 5, FlyStress<5>, -1},
+    {"stress, room 8", 8, FlyStress<8>, -1},
+};
+
 static const FlightInfo flights[] = {
     {"tour", 73, FlyTour, -1},
     {"waves", 158, FlyWaves, -1},
@@ -604,9 +659,10 @@ static void PilotFly(const FlightInfo &flight, const std::string &dir)
         DemoOutcome o;
         DemoOutcomeTake(static_cast<int>(pilotSteps.size()), &o);
         PilotQuiet(false);
-        printf("%s: %zu steps, end room %d, %d replans; left: %d Rockets, %d Homers, %d Bouncers%s\n",
-               flight.name, pilotSteps.size(), o.room, pilotReplans, ammo[WEAPON_ROCKET],
-               ammo[WEAPON_HOMER], ammo[WEAPON_BOUNCER], MaceHeld() ? ", the Mace" : "");
+        printf("%s: %zu steps, end room %d, %d replans, peak %d sprites (room %d); left: %d Rockets, "
+               "%d Homers, %d Bouncers%s\n",
+               flight.name, pilotSteps.size(), o.room, pilotReplans, pilotPeakSprites, pilotPeakRoom,
+               ammo[WEAPON_ROCKET], ammo[WEAPON_HOMER], ammo[WEAPON_BOUNCER], MaceHeld() ? ", the Mace" : "");
         return ForkedWrite(fd, pilotSteps.data(), pilotSteps.size() * sizeof(uint32_t)) ? OutcomeSend(fd, o) : 1;
     });
     const DemoOutcome planned = OutcomeOf(flown);
@@ -646,15 +702,27 @@ static void PilotExpectAll(const std::string &dir)
 int main(int argc, char **argv)
 {
     const bool expectOnly = argc == 3 && strcmp(argv[1], "--expect") == 0;
+    const bool stress = argc == 2 && strcmp(argv[1], "--stress") == 0;
     if (argc != 2 && !expectOnly) {
-        fprintf(stderr, "usage: %s [--expect] DIR\n", argv[0]);
+        fprintf(stderr, "usage: %s [--expect] DIR | --stress\n", argv[0]);
         return 2;
     }
     const std::string dir = argv[argc - 1];
     PilotLibraryStart();
     keyPollHook = [] {};
     PilotQuiet(true);
-    if (expectOnly)
+    if (stress)
+        for (const FlightInfo &flight : stressFlights)
+            PilotForked(flight.name, [&](int) {
+                PilotGameStart(flight.seed);
+                flight.fly();
+                PilotQuiet(false);
+                printf("%s: %zu steps, peak %d sprites (room %d); left: %d Rockets, %d Homers, "
+                       "%d Bouncers\n", flight.name, pilotSteps.size(), pilotPeakSprites,
+                       pilotPeakRoom, ammo[WEAPON_ROCKET], ammo[WEAPON_HOMER], ammo[WEAPON_BOUNCER]);
+                return 0;
+            });
+    else if (expectOnly)
         PilotExpectAll(dir);
     else
         for (const FlightInfo &flight : flights)
