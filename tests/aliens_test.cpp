@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -293,6 +294,103 @@ TEST_F(AliensTest, RandomStepLastsThirtyThreeToNinetySixSteps)
         EXPECT_LE(steps, 96);
         EXPECT_EQ(aliens[0].y, 288 - steps - 1);
         SpecialsClear(0);
+    }
+}
+
+// The spawn chance, pinned through a replayed seed: every alien is removed right after its first
+// step, so each of 25,600 steps decides a spawn on its own. A chance of 3 in 256 makes about 300.
+TEST_F(AliensTest, SpawnChanceIsThreeInTwoHundredFiftySixPerStep)
+{
+    srand(2024);
+    WaveStart(SPAWN_BOTTOM, 8, 4, 11);
+    std::vector<int> firstSpawns;
+    int spawns = 0;
+    for (int step = 1; step <= 25600; step++) {
+        AliensUpdate();
+        for (int i = 0; i < ALIEN_COUNT; i++) {
+            if (aliens[i].x == -1)
+                continue;
+            spawns++;
+            if (firstSpawns.size() < 8)
+                firstSpawns.push_back(step);
+            AlienKill(i);
+        }
+    }
+    EXPECT_EQ(spawns, 297);
+    EXPECT_NEAR(spawns, 300, 45) << "not the 3-in-256 chance";
+    EXPECT_EQ(firstSpawns, (std::vector<int>{36, 169, 256, 258, 479, 776, 942, 1010}));
+}
+
+// Where each path's alien flies, from one spawn cell of the path's edge (the bottom edge for the
+// top-edge paths, whose own edge loses them in their first step), in a room without walls and
+// from a replayed seed for the random steps. Counted in the alien's game steps from its spawn:
+// how often it fires and from where the first time, and its last step on the playfield.
+// Worked out from the scripts: path 1 climbs 113 steps from y 288 and its loop comes back to its
+// column at y 224 after 313 steps; path 3's sweeps cancel out 200 pixels up; paths 9, 11 and 12
+// fire 130, 196 and -130 pixels along their row; path 8 dashes 99 pixels and bobs 272 more.
+// Paths 4 to 7 fly path 0's script and 12 to 15 one script, so their rows match.
+TEST_F(AliensTest, EveryPathFliesItsOwnCourse)
+{
+    struct Course {
+        int fires, fireStep, fireX, fireY;
+        int lastStep, lastX, lastY;
+        bool operator==(const Course &) const = default;
+    };
+    const Course courses[ALIEN_PATH_COUNT] = {
+        // fires, first shot: step, x, y; last step on the field, x, y
+        {2, 197, 224, 191, 486, 226, 0},    // path 0, from (224, 288)
+        {1, 314, 224, 224, 425, 224, 0},    // path 1
+        {8, 35, 224, 254, 288, 240, 0},     // path 2
+        {1, 201, 224, 88, 288, 113, 0},     // path 3
+        {2, 197, 224, 191, 486, 226, 0},    // path 4
+        {2, 197, 224, 191, 486, 226, 0},    // path 5
+        {2, 197, 224, 191, 486, 226, 0},    // path 6
+        {2, 197, 224, 191, 486, 226, 0},    // path 7
+        {1, 306, 371, 96, 414, 480, 103},   // path 8, from (0, 96)
+        {3, 131, 130, 96, 480, 480, 56},    // path 9
+        {1, 313, 176, 96, 662, 480, 96},    // path 10
+        {2, 197, 196, 96, 480, 480, 119},   // path 11
+        {3, 131, 350, 96, 480, 0, 56},      // path 12, from (480, 96)
+        {3, 131, 350, 96, 480, 0, 56},      // path 13
+        {3, 131, 350, 96, 480, 0, 56},      // path 14
+        {3, 131, 350, 96, 480, 0, 56},      // path 15
+    };
+    for (int path = 0; path < ALIEN_PATH_COUNT; path++) {
+        SCOPED_TRACE("path " + std::to_string(path));
+        const int edge = path < 8 ? SPAWN_BOTTOM : path < 12 ? SPAWN_LEFT : SPAWN_RIGHT;
+        const int cell = edge == SPAWN_BOTTOM ? 7 : 3;
+        SpecialsClear(0);
+        srand(77);
+        WaveStart(edge, 1, cell, cell + 1);
+        wavePath = path;
+        ASSERT_TRUE(StepUntilAlive(0));
+        Course got{};
+        int x = aliens[0].x - aliens[0].dx, y = aliens[0].y - aliens[0].dy;
+        for (int step = 1; step < 3000; step++) {
+            if (step > 1)
+                AliensUpdate();
+            if (BulletsInFlight() > 0) {
+                // A shot leaves from where the alien stood before the step's move.
+                if (got.fires++ == 0) {
+                    got.fireStep = step;
+                    got.fireX = x;
+                    got.fireY = y;
+                }
+                for (int i = 0; i < ALIEN_BULLET_COUNT; i++)
+                    AlienBulletRemove(i);
+            }
+            if (aliens[0].x == -1)
+                break;
+            x = aliens[0].x;
+            y = aliens[0].y;
+            got.lastStep = step;
+            got.lastX = x;
+            got.lastY = y;
+        }
+        const Course &want = courses[path];
+        EXPECT_TRUE(got == want) << "fires " << got.fires << ", first at step " << got.fireStep
+                                 << " from (" << got.fireX << ", " << got.fireY << "); last step "
+                                 << got.lastStep << " at (" << got.lastX << ", " << got.lastY << ")";
     }
 }
 

@@ -1,8 +1,11 @@
 // The room specials reader: which features each room's list starts, where the cursor goes,
 // and how clearing ends everything a room held.
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -60,42 +63,95 @@ bool AnyFeatureActive()
 
 }  // namespace
 
-TEST_F(SpecialsTest, EachRoomStartsItsListedFeatures)
+// A record as the features show it once started: the opcode and its arguments, unused ones 0.
+using Record = std::array<int, 5>;
+
+// Feature kinds in the order RoomRecords lists them; within a kind, table order is stream order.
+int KindRank(int op)
 {
-    struct Case {
+    switch (op) {
+    case SPECIAL_FOUNTAIN: return 0;
+    case SPECIAL_ANIM_TILE: return 1;
+    case SPECIAL_PICKUP: return 2;
+    case SPECIAL_WAVE: return 3;
+    case SPECIAL_BLOCK_A: case SPECIAL_BLOCK_B: return 4;
+    default: return 5;
+    }
+}
+
+int SpriteTypeOf(int handle)
+{
+    return sprites[handle - 1].type;
+}
+
+// Reads back the records of the room just entered from what its features hold. A code the
+// features do not keep is told by the sprite it chose: tile code 128 or 129, dropper rising (129)
+// or falling (the built-in script's falling code is 128).
+std::vector<Record> RoomRecords()
+{
+    std::vector<Record> out;
+    if (fountainActive)
+        out.push_back({SPECIAL_FOUNTAIN, (fountainX - 16) / 32, fountainY / 32, 0, 0});
+    for (int i = 0; animTilesActive && i < animTileCount; i++)
+        out.push_back({SPECIAL_ANIM_TILE, animTiles[i].x / 32, animTiles[i].y / 32,
+                       SpriteTypeOf(animTiles[i].sprite) == SPRITE_TYPE_ANIM_A ? 128 : 129, 0});
+    for (int i = 0; pickupsActive && i < pickupCount; i++)
+        out.push_back({SPECIAL_PICKUP, pickups[i].x / 32, pickups[i].y / 32, 0, 0});
+    if (waveActive)
+        out.push_back({SPECIAL_WAVE, waveEdge, waveLimit, waveFirstCell, waveEndCell});
+    for (const Block &b : blocks)
+        if (blocksActive && b.sprite > 0)
+            out.push_back({SpriteTypeOf(b.sprite) == SPRITE_TYPE_BLOCK_A ? SPECIAL_BLOCK_A
+                                                                         : SPECIAL_BLOCK_B,
+                           b.x / 32, b.y / 32, 0, 0});
+    for (const Dropper &d : droppers)
+        if (droppersActive && d.sprite > 0)
+            out.push_back({SPECIAL_DROPPER, d.x / 32, d.y / 32,
+                           SpriteTypeOf(d.sprite) == SPRITE_TYPE_DROPPER_UP ? 129 : 128, 0});
+    return out;
+}
+
+// Every record of the built-in script with its arguments, room by room in stream order, as the
+// features started on entering rooms 0 to 15 in turn show them.
+TEST_F(SpecialsTest, EveryRecordOfTheScriptStartsItsFeatureWithItsArguments)
+{
+    const struct {
         int room;
-        int fountain, tiles, pickups, wave, blocks, droppers;
-    } cases[] = {
-        {0, 1, 3, 0, 0, 0, 0},
-        {1, 0, 0, 1, SPAWN_BOTTOM, 0, 0},
-        {2, 0, 2, 0, 0, 1, 0},
-        {3, 0, 0, 0, 0, 0, 2},
-        {4, 0, 0, 0, 0, 0, 0},
-        {5, 0, 0, 0, SPAWN_LEFT, 0, 1},
-        {6, 1, 0, 0, 0, 0, 0},
-        {7, 0, 0, 0, 0, 2, 0},
-        {8, 0, 0, 0, SPAWN_RIGHT, 0, 0},
-        {9, 0, 0, 0, 0, 0, 0},
-        {12, 0, 0, 0, 0, 0, 0},
-        {15, 0, 0, 0, 0, 0, 0},
+        Record record;
+    } script[] = {
+        {0, {SPECIAL_FOUNTAIN, 7, 8}},
+        {0, {SPECIAL_ANIM_TILE, 3, 2, 128}},
+        {0, {SPECIAL_ANIM_TILE, 5, 2, 128}},
+        {0, {SPECIAL_ANIM_TILE, 12, 7, 128}},
+        {1, {SPECIAL_WAVE, 128, 4, 4, 11}},
+        {1, {SPECIAL_PICKUP, 2, 6}},
+        {2, {SPECIAL_ANIM_TILE, 2, 4, 129}},
+        {2, {SPECIAL_ANIM_TILE, 6, 8, 129}},
+        {2, {SPECIAL_BLOCK_A, 11, 7}},
+        {3, {SPECIAL_DROPPER, 13, 7, 129}},
+        {3, {SPECIAL_DROPPER, 14, 7, 129}},
+        {5, {SPECIAL_WAVE, 130, 6, 2, 5}},
+        {5, {SPECIAL_DROPPER, 10, 2, 128}},
+        {6, {SPECIAL_FOUNTAIN, 3, 8}},
+        {7, {SPECIAL_BLOCK_B, 8, 7}},
+        {7, {SPECIAL_BLOCK_A, 14, 6}},
+        {8, {SPECIAL_WAVE, 131, 6, 4, 14}},
+        // Rooms 4 and 9 to 15 hold nothing.
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE("room " + std::to_string(c.room));
-        EnterRooms(c.room);
-        EXPECT_EQ(fountainActive, c.fountain);
-        EXPECT_EQ(animTileCount, c.tiles);
-        EXPECT_EQ(animTilesActive, c.tiles > 0);
-        EXPECT_EQ(pickupCount, c.pickups);
-        EXPECT_EQ(waveActive, c.wave != 0);
-        if (c.wave) {
-            EXPECT_EQ(waveEdge, c.wave);
-        }
-        EXPECT_EQ(blockCount, c.blocks);
-        EXPECT_EQ(dropperCount, c.droppers);
-        // The reader stops right after the list's end marker.
-        ASSERT_GT(specialsCursor, 0);
-        EXPECT_EQ(roomSpecials[specialsCursor - 1], SPECIAL_END);
-        SpecialsClear(c.room);
+    for (int room = 0; room <= 15; room++) {
+        SCOPED_TRACE("room " + std::to_string(room));
+        if (room > 0)
+            SpecialsClear(room - 1);
+        memset(roomMap, 0, sizeof roomMap);
+        EXPECT_EQ(SpecialsParse(room, roomMap), 0);
+        std::vector<Record> expected;
+        for (const auto &r : script)
+            if (r.room == room)
+                expected.push_back(r.record);
+        std::stable_sort(expected.begin(), expected.end(), [](const Record &x, const Record &y) {
+            return KindRank(x[0]) < KindRank(y[0]);
+        });
+        EXPECT_EQ(RoomRecords(), expected);
     }
 }
 
