@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game as a player installs it: cmake --install into a folder whose path holds spaces, and the
 # .deb from cpack unpacked with dpkg-deb. Each copy is started through its launcher from another
-# folder, must reach the menu and quit with status 0 on Esc.
+# folder, must reach the menu and quit with status 0 on Esc; a demo recorded by a relative name
+# lands in the folder the launcher was started from.
 #   install.sh GAME_FOLDER   (the build tree is the folder above it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -41,12 +42,14 @@ screen_state() {
     if shows_menu "$file"; then echo menu; else echo other; fi
 }
 
-# Starts the launcher $1 from folder $2, waits for the menu and quits it with Esc.
+# Starts the launcher $1 from folder $2 with the other arguments, waits for the menu and quits it
+# with Esc.
 play_to_menu_and_quit() {
     local launcher=$1 from=$2
-    (cd "$from" && exec "$launcher" >"$work/out" 2>"$work/err") &
+    shift 2
+    (cd "$from" && exec "$launcher" "$@" >"$work/out" 2>"$work/err") &
     pid=$!
-    xvfb_on_exit "kill $pid 2>/dev/null"
+    stop_on_exit "$pid"
     wait_state menu 40
     key_hold Escape 0.5
     wait_end 15
@@ -64,7 +67,12 @@ prefix="/opt/tessarin game"
 DESTDIR="$dest" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
     || fail "cmake --install failed: $(cat "$work/install.log")"
 check_files "$dest$prefix"
-play_to_menu_and_quit "$dest$prefix/games/tessarin" "$elsewhere"
+# A demo named relative to the caller's folder is written there, not in the data folder.
+play_to_menu_and_quit "$dest$prefix/games/tessarin" "$elsewhere" --record "quit at once.demo"
+head -n 1 "$elsewhere/quit at once.demo" | grep -q '^tessarin-demo ' \
+    || fail "--record through the launcher wrote no demo in the caller's folder: $(ls "$elsewhere")"
+[ ! -e "$dest$prefix/share/games/tessarin/quit at once.demo" ] \
+    || fail "--record through the launcher wrote into the data folder"
 
 # --- The .deb, unpacked.
 note "cpack -G DEB"

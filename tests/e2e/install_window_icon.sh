@@ -28,7 +28,7 @@ for mode in "" "--window" "--fullscreen" "--window --scale 2" "--fullscreen --sc
     # shellcheck disable=SC2086  # the mode is a list of words
     (cd "$game" && exec ./tessarin $mode >"$work/out" 2>"$work/err") &
     pid=$!
-    xvfb_on_exit "kill $pid 2>/dev/null"
+    stop_on_exit "$pid"
     wait_for "$wmicon" "$work/window.ppm" --timeout 20 2>"$work/wmicon.err" \
         || fail "mode '$mode': no window with an icon: $(cat "$work/wmicon.err") $(cat "$work/err")"
     diff=$(compare -metric AE "$work/drawn.ppm" "$work/window.ppm" null: 2>&1)
