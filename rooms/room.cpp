@@ -45,6 +45,6 @@ int RoomDraw(const unsigned char *map)
     for (int row = 0; row < MAP_ROWS; row++)
         for (int column = 0; column < MAP_COLUMNS; column++)
             RoomDrawTile(map[MAP_COLUMNS * row + column], column, row);
-    blit(backBuffer, screen, 0, 0, 0, 0, PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
+    blit(backBuffer, ScreenTarget(), 0, 0, 0, 0, PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
     return 0;
 }

@@ -11,6 +11,7 @@
 #include "rooms/roomscript.h"
 #include "shell/input.h"
 #include "shell/player.h"
+#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
 #include "weapons/explosion.h"
@@ -28,6 +29,7 @@ clock_t GameClockSystem()
 
 clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
+void (*gameIdleHook)(long ticksUntilDue);
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -74,7 +76,7 @@ int GameStep()
 static void PauseWaitWhile(int held)
 {
     do
-        KeyPoll();
+        InputWaitPoll();
     while ((KeyDown(CONTROL_PAUSE) != 0) == (held != 0));
 }
 
@@ -129,6 +131,7 @@ int GamePlay()
         }
         if (stepRan) {
             SpriteDrawAll();
+            ScreenPresent();
             stepRan = 0;
             frameCount++;
             if (KeyDown(CONTROL_PAUSE)) {
@@ -139,6 +142,8 @@ int GamePlay()
         }
         if (quitRequested)
             break;
+        if (gameIdleHook)
+            gameIdleHook(static_cast<long>(nextTick + 1 - GameTicksSince(startTick, gameClock())));
     }
 
     GameTimingPrint(stepCount, frameCount, GameTicksSince(startTick, gameClock()));

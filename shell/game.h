@@ -16,6 +16,10 @@ clock_t GameTicksSince(clock_t start, clock_t now);
 // and may set *quitRequested to end the game.
 extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 
+// Called while the loop is caught up and no step is due, with the ticks until one is; none: the
+// loop reads the clock again at once.
+extern void (*gameIdleHook)(long ticksUntilDue);
+
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control; prints the two timing lines

@@ -10,6 +10,10 @@ static void KeyPollSystem()
 }
 
 void (*keyPollHook)() = KeyPollSystem;
+int inputLowCpu;
+
+constexpr int WAIT_NAP_MS = 10;
+constexpr int MS_PER_TICK = 10;
 
 const unsigned *keyControlsSource;
 
@@ -32,4 +36,21 @@ int KeyPoll()
 {
     keyPollHook();
     return 0;
+}
+
+int InputWaitPoll()
+{
+    if (inputLowCpu)
+        rest(WAIT_NAP_MS);
+    return KeyPoll();
+}
+
+// The clock's ticks are 10 ms but their phase is unknown: sleep through the whole ticks before the
+// due one, then nap 1 ms at a time, so a step is never more than about 1 ms late.
+void InputIdle(long ticksUntilDue)
+{
+    if (ticksUntilDue > 1)
+        rest(static_cast<unsigned>((ticksUntilDue - 1) * MS_PER_TICK));
+    else if (ticksUntilDue == 1)
+        rest(1);
 }

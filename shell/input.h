@@ -33,3 +33,14 @@ extern const unsigned *keyControlsSource;
 // driver needs it; tests replace keyPollHook to script the key array.
 int KeyPoll();
 extern void (*keyPollHook)();
+
+// With --low-cpu the waits sleep instead of spinning; without it they behave as before.
+extern int inputLowCpu;
+
+// One pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of about 10 ms, then
+// KeyPoll.
+int InputWaitPoll();
+
+// Called by the game loop while it is caught up: sleeps until about when the next step is due,
+// `ticksUntilDue` clock ticks from now (100 per second), waking early rather than late.
+void InputIdle(long ticksUntilDue);

@@ -7,6 +7,7 @@
 
 #include "shell/demo.h"
 #include "shell/game.h"
+#include "shell/input.h"
 #include "shell/options.h"
 #include "shell/shell.h"
 #include "shell/sound.h"
@@ -46,8 +47,14 @@ int main(int argc, char **argv)
     srand(seed);
     if (DemoFileOpen(seed) != 0)
         return 2;
+    // A timedemo runs its steps without waiting, so there is nothing to sleep through.
+    if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
+        inputLowCpu = 1;
+        gameIdleHook = InputIdle;
+    }
     ShellStartup();
-    SoundStart();
+    if (!gameOptions.noSound)
+        SoundStart();
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
@@ -55,7 +62,8 @@ int main(int argc, char **argv)
         while (MenuShow() == MENU_PLAY)
             gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame() : GamePlay();
     }
-    SoundStop();
+    if (!gameOptions.noSound)
+        SoundStop();
     ShellShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
 }

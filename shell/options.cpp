@@ -10,7 +10,7 @@
 #define TESSARIN_VERSION "unknown"
 #endif
 
-GameOptions gameOptions;
+GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, ""};
 
 // Long-only options get values above every character, so that getopt's optopt tells a known
 // option given a value it does not take ("--window=1") from an unknown short one ("-x").

@@ -1,16 +1,28 @@
 // Start-up, shutdown and the screen utilities shared by the title, menu and status lines.
 #include "shell/shell.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "shell/filecheck.h"
+#include "shell/options.h"
 #include "sprite/sprite.h"
 
 BITMAP *tileSheet;
 BITMAP *spriteSheet;
 BITMAP *backdrop;
 BITMAP *backBuffer;
+BITMAP *drawTarget;
+
+static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
+
+BITMAP *ScreenTarget()
+{
+    return drawTarget ? drawTarget : screen;
+}
 
 // Start-up failures are fatal: one line with the library's reason, then status 1. The library
 // often leaves its reason empty (no display, a missing file); ours stands in for it then.
@@ -31,6 +43,89 @@ static BITMAP *SheetLoad(const char *path, const char *failFormat)
     return sheet;
 }
 
+static void BitmapRelease(BITMAP **bitmap)
+{
+    if (*bitmap)
+        destroy_bitmap(*bitmap);
+    *bitmap = nullptr;
+}
+
+// The largest whole scale whose picture fits the area, at least 1.
+static int ScaleFitting(int width, int height)
+{
+    return std::clamp(std::min(width / SCREEN_WIDTH, height / SCREEN_HEIGHT), 1, SCALE_MAX);
+}
+
+int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHeight,
+                     ScreenMode *mode)
+{
+    static const int drivers[] = {
+        GFX_AUTODETECT,              // DISPLAY_AUTO
+        GFX_AUTODETECT_WINDOWED,     // DISPLAY_WINDOW
+        GFX_AUTODETECT_FULLSCREEN    // DISPLAY_FULLSCREEN
+    };
+    if (displayMode < DISPLAY_AUTO || displayMode > DISPLAY_FULLSCREEN)
+        return -1;
+    const bool full = displayMode == DISPLAY_FULLSCREEN;
+    const bool measured = desktopWidth > 0 && desktopHeight > 0;
+    if (scale == SCALE_AUTO && !measured)
+        scale = 1;
+    else if (scale == SCALE_AUTO && full)
+        scale = ScaleFitting(desktopWidth, desktopHeight);
+    else if (scale == SCALE_AUTO)
+        scale = ScaleFitting(desktopWidth - DESKTOP_MARGIN, desktopHeight - DESKTOP_MARGIN);
+    if (scale < 1 || scale > SCALE_MAX)
+        return -1;
+    mode->driver = drivers[displayMode];
+    mode->scale = scale;
+    mode->width = SCREEN_WIDTH * scale;
+    mode->height = SCREEN_HEIGHT * scale;
+    // An enlarged full screen keeps the desktop's own size, sparing the monitor a mode change,
+    // with the picture centred on black.
+    if (full && scale > 1 && measured && desktopWidth >= mode->width &&
+        desktopHeight >= mode->height) {
+        mode->width = desktopWidth;
+        mode->height = desktopHeight;
+    }
+    mode->x = (mode->width - SCREEN_WIDTH * scale) / 2;
+    mode->y = (mode->height - SCREEN_HEIGHT * scale) / 2;
+    return 0;
+}
+
+// The graphics mode for the options; with none it is GFX_AUTODETECT at 512x384, drawn directly.
+static void ScreenStart()
+{
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (gameOptions.scale != 1 && get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
+        desktopWidth = desktopHeight = 0;
+    if (ScreenModeChoose(gameOptions.displayMode, gameOptions.scale, desktopWidth, desktopHeight,
+                         &screenMode) != 0)
+        StartupFail("Could not set gfx mode: %s\n", "no such display mode");
+    char reason[64];
+    snprintf(reason, sizeof reason, "no %dx%d 16-bit mode", screenMode.width, screenMode.height);
+    if (set_gfx_mode(screenMode.driver, screenMode.width, screenMode.height, 0, 0) != 0)
+        StartupFail("Could not set gfx mode: %s\n", reason);
+    ScreenPictureSet(&screenMode);
+}
+
+int ScreenPictureSet(const ScreenMode *mode)
+{
+    BitmapRelease(&drawTarget);
+    screenMode = *mode;
+    if (mode->scale == 1)
+        return 0;
+    clear_bitmap(screen);   // the borders around a centred picture stay black
+    drawTarget = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!drawTarget) {
+        fprintf(stderr, "Couldn't create the %dx%d picture: out of memory\n", SCREEN_WIDTH,
+                SCREEN_HEIGHT);
+        exit(1);
+    }
+    clear_bitmap(drawTarget);
+    return 0;
+}
+
 int ShellStartup()
 {
     // Without any display the library itself does not start; that is the graphics failure too.
@@ -40,8 +135,8 @@ int ShellStartup()
         StartupFail("Could not install the keyboard: %s\n", "no keyboard driver");
     install_timer();
     set_color_depth(16);
-    if (set_gfx_mode(GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 0, 0) != 0)
-        StartupFail("Could not set gfx mode: %s\n", "no 512x384 16-bit mode");
+    set_window_title("Tessarin");
+    ScreenStart();
 
     tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");
     spriteSheet = SheetLoad("sprites.bmp", "Couldn't load sprites.bmp: %s\n");
@@ -55,15 +150,8 @@ int ShellStartup()
                 SCREEN_HEIGHT);
         exit(1);
     }
-    SpriteSetTargets(screen, backBuffer);
+    SpriteSetTargets(ScreenTarget(), backBuffer);
     return 0;
-}
-
-static void BitmapRelease(BITMAP **bitmap)
-{
-    if (*bitmap)
-        destroy_bitmap(*bitmap);
-    *bitmap = nullptr;
 }
 
 int ShellShutdown()
@@ -72,6 +160,7 @@ int ShellShutdown()
     BitmapRelease(&backBuffer);
     BitmapRelease(&tileSheet);
     BitmapRelease(&backdrop);
+    BitmapRelease(&drawTarget);
     return 0;
 }
 
@@ -92,21 +181,77 @@ int ImageDraw(BITMAP *image, int x, int y)
 {
     if (!image)
         return -1;
-    masked_blit(image, screen, 0, 0, x, y, image->w, image->h);
+    masked_blit(image, ScreenTarget(), 0, 0, x, y, image->w, image->h);
     return 0;
 }
 
 int ScreenClear()
 {
-    clear_bitmap(screen);
+    clear_bitmap(ScreenTarget());
     return 0;
 }
 
 int TextDraw(int x, int y, const char *text)
 {
     // Opaque black cells, so a new text of the same length fully replaces an older one.
-    const int depth = bitmap_color_depth(screen);
-    textout_ex(screen, font, text, x, y, makecol_depth(depth, 255, 255, 255),
+    BITMAP *target = ScreenTarget();
+    const int depth = bitmap_color_depth(target);
+    textout_ex(target, font, text, x, y, makecol_depth(depth, 255, 255, 255),
                makecol_depth(depth, 0, 0, 0));
     return 0;
+}
+
+// Each row is widened once into a buffer that stays in the cache, then copied `N` times: the
+// copies are plain memcpy, about as fast as the library's own blit of the enlarged picture.
+template <int N>
+static void RowWiden(const uint16_t *source, uint16_t *row, int width)
+{
+    for (int i = 0; i < width; i++) {
+        const uint16_t pixel = source[i];
+        for (int k = 0; k < N; k++)
+            row[i * N + k] = pixel;
+    }
+}
+
+using RowWidener = void (*)(const uint16_t *, uint16_t *, int);
+static const RowWidener rowWideners[SCALE_MAX + 1] = {
+    nullptr,        // no scale 0
+    RowWiden<1>,    // 1
+    RowWiden<2>,    // 2
+    RowWiden<3>,    // 3
+    RowWiden<4>,    // 4
+    RowWiden<5>,    // 5
+    RowWiden<6>,    // 6
+    RowWiden<7>,    // 7
+    RowWiden<8>,    // 8
+};
+
+int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
+{
+    static uint16_t row[SCREEN_WIDTH * SCALE_MAX];
+    if (scale < 1 || scale > SCALE_MAX || !is_memory_bitmap(source) || source->w > SCREEN_WIDTH ||
+        bitmap_color_depth(source) != 16 || bitmap_color_depth(dest) != 16)
+        return -1;
+    const int width = source->w * scale;
+    if (x < 0 || y < 0 || x + width > dest->w || y + source->h * scale > dest->h)
+        return -1;
+    // Through the library's line access, so that a screen that tracks its changes sees them.
+    acquire_bitmap(dest);
+    for (int j = 0; j < source->h; j++) {
+        rowWideners[scale](reinterpret_cast<const uint16_t *>(source->line[j]), row, source->w);
+        for (int k = 0; k < scale; k++) {
+            auto *line = reinterpret_cast<uint16_t *>(bmp_write_line(dest, y + j * scale + k));
+            memcpy(line + x, row, sizeof row[0] * width);
+        }
+    }
+    bmp_unwrite_line(dest);
+    release_bitmap(dest);
+    return 0;
+}
+
+int ScreenPresent()
+{
+    if (!drawTarget || drawTarget == screen)
+        return 0;
+    return ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y);
 }

@@ -23,6 +23,7 @@ int ImageShowCentred(const char *path)
         ImageDraw(image, (SCREEN_WIDTH - w) / 2, (SCREEN_HEIGHT - h) / 2);
         destroy_bitmap(image);
     }
+    ScreenPresent();
     rest(SCREEN_HOLD_MS);
     ScreenClear();
     return 0;
@@ -33,6 +34,7 @@ static void TitleCredit(const char *role, const char *name)
     ScreenClear();
     TextDraw(200, 160, role);
     TextDraw(200, 180, name);
+    ScreenPresent();
     rest(SCREEN_HOLD_MS);
 }
 
@@ -40,6 +42,7 @@ int TitleShow()
 {
     ImageShowCentred("calyxlogo.bmp");
     TextDraw(200, 180, "Presents");
+    ScreenPresent();
     rest(SCREEN_HOLD_MS);
     ScreenClear();
     ScreenClear();
@@ -53,7 +56,7 @@ int TitleShow()
 static void MenuWaitRelease()
 {
     for (;;) {
-        KeyPoll();
+        InputWaitPoll();
         if (!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT))
             return;
     }
@@ -62,7 +65,7 @@ static void MenuWaitRelease()
 static int MenuWaitChoice()
 {
     for (;;) {
-        KeyPoll();
+        InputWaitPoll();
         if (KeyDown(CONTROL_FIRE))
             return MENU_PLAY;
         if (KeyDown(CONTROL_QUIT))
@@ -82,6 +85,7 @@ int MenuShow()
         ImageDraw(menuLogo, 106, 50);
     for (const MenuLine &line : menuLines)
         TextDraw(line.x, line.y, line.text);
+    ScreenPresent();
     MenuWaitRelease();
     return MenuWaitChoice();
 }

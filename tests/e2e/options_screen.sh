@@ -1,0 +1,200 @@
+#!/usr/bin/env bash
+# The picture and the processor under the display options, with the real program:
+#   - with no options: the "Presents" screen and a frame of room 0 as the plain game draws them,
+#     and how much of a core its busy loop takes;
+#   - --window --scale 2 --nosound: the same two pictures, each pixel a 2x2 block, and no sound;
+#   - --low-cpu, on a second server meanwhile: a 20 s game that keeps 50 steps and 50 frames per
+#     second in at most 10% of one core;
+#   - on a 1920x1080 screen, --scale auto opens a 1024x768 window and --fullscreen --scale auto
+#     fills the screen with the 2x picture centred on black.
+#   options_screen.sh GAME_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib_xvfb.sh"
+
+game_setup options_screen.sh "${1-}"
+
+# Where the game's picture is on the root window, and its scale; set before each run.
+geometry=512x384+256+192
+scale=1
+
+# The game's picture brought back to 512x384, nearest neighbour: an exact enlargement comes back
+# pixel for pixel.
+grab() {   # grab FILE
+    local big=$work/grab-big.png
+    import -window root -depth 8 -crop "$geometry" +repage "$big" || fail "screenshot failed"
+    convert "$big" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
+}
+
+same_pixels() {   # same_pixels FILE FILE [WxH+X+Y]
+    local region=${3:-512x384+0+0}
+    cmp -s <(convert "$1" -crop "$region" +repage rgb:-) <(convert "$2" -crop "$region" +repage rgb:-)
+}
+
+text_alone() {   # text_alone FILE WxH+X+Y
+    [ "$(white_in "$1" "$2")" -gt 0 ] && [ "$(lit_in "$1" 512x384+0+0)" -eq "$(lit_in "$1" "$2")" ]
+}
+
+screen_state() {
+    local f=$work/state.png
+    grab "$f"
+    if shows_menu "$f"; then
+        echo menu
+    elif shows_game "$f"; then
+        echo game
+    elif text_alone "$f" 64x8+200+180; then
+        echo presents
+    else
+        echo other
+    fi
+}
+
+start() {   # start NAME [OPTION...]: the game in the background as $pid, output in $work/NAME.*
+    local name=$1
+    shift
+    (cd "$game" && exec ./tessarin "$@" >"$work/$name.out" 2>"$work/$name.err") &
+    pid=$!
+    stop_on_exit "$pid"
+    note "started tessarin $* (pid $pid)"
+}
+
+# Processor time used by $pid so far, in clock ticks, and the time now.
+cpu_mark() {
+    echo "$(awk '{ print $14 + $15 }' "/proc/$pid/stat") $(date +%s.%N)"
+}
+
+# Share of one core in percent between two marks.
+cpu_share() {   # cpu_share "TICKS TIME" "TICKS TIME"
+    awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        printf "%.1f", 100 * (y[1] - x[1]) / hz / (y[2] - x[2])
+    }'
+}
+
+# From the menu into a game: Space, then the game's status line.
+play() {
+    wait_state menu 30
+    key_hold space
+    wait_state game 10
+}
+
+# Esc ends the game, Esc on the menu quits.
+quit() {   # quit NAME
+    key_hold Escape
+    wait_state menu 10
+    key_hold Escape
+    wait_end 10
+    [ "$rc" -eq 0 ] || fail "exit status $rc after quitting: $(cat "$work/$1.err")"
+}
+
+# The first timing line's steps and rate, then the second's frames and rate.
+counts() {   # counts NAME -> "STEPS STEPS_FPS FRAMES FRAMES_FPS"
+    local out=$work/$1.out
+    grep -q 'game "frames" in' "$out" || fail "no timing lines from $1: $(cat "$out")"
+    grep -A1 -m1 'game "frames" in' "$out" | awk '{ print $1, $(NF - 1) }' | paste -sd' '
+}
+
+# Room 0 moves: its fountain's drops fly anywhere below y 60 and two tiles animate below y 64.
+# The status lines and the top strip of the room hold still.
+FRAME_REGIONS=(512x64+0+320 512x56+0+0)
+
+# Two servers run side by side: the --low-cpu game on one, the plain and scaled games on the
+# other. Each use of one sets DISPLAY and pid for it.
+xvfb_start
+low_display=$DISPLAY
+low_server=$XVFB_PID
+XVFB_PID=   # the exit trap stops it with the script's other processes
+xvfb_start
+main_display=$DISPLAY
+
+DISPLAY=$low_display
+start low --low-cpu
+low_pid=$pid
+DISPLAY=$main_display
+start plain
+plain_pid=$pid
+
+# --- The plain game: the reference pictures.
+wait_state presents 10
+cp "$work/presents.png" "$work/plain-presents.png"
+wait_state menu 20
+
+DISPLAY=$low_display pid=$low_pid
+play
+low_start=$(cpu_mark)
+low_started=$SECONDS
+
+DISPLAY=$main_display pid=$plain_pid
+play
+sleep 0.3
+grab "$work/plain-game.png"
+mark=$(cpu_mark)
+sleep 4
+plain_cpu=$(cpu_share "$mark" "$(cpu_mark)")
+note "without --low-cpu the game uses $plain_cpu% of one core"
+quit plain
+
+# --- Twice the size in a window.
+geometry=1024x768+0+0
+start scaled --window --scale 2 --nosound
+wait_state presents 10
+same_pixels "$work/plain-presents.png" "$work/presents.png" \
+    || fail "--window --scale 2: the Presents screen is not the plain one enlarged"
+play
+sleep 0.3
+grab "$work/scaled-game.png"
+for region in "${FRAME_REGIONS[@]}"; do
+    same_pixels "$work/plain-game.png" "$work/scaled-game.png" "$region" \
+        || fail "--window --scale 2: region $region of room 0 is not the plain one enlarged"
+done
+quit scaled
+! grep -q "Sound init failed!" "$work/scaled.out" \
+    || fail "--nosound: the sound system was started: $(cat "$work/scaled.out")"
+
+# --- The --low-cpu game, 20 s after it started.
+DISPLAY=$low_display pid=$low_pid
+geometry=512x384+256+192
+sleep $((low_started + 20 - SECONDS > 0 ? low_started + 20 - SECONDS : 0))
+low_cpu=$(cpu_share "$low_start" "$(cpu_mark)")
+note "with --low-cpu the game uses $low_cpu% of one core (without: $plain_cpu%)"
+quit low
+read -r steps steps_fps frames frames_fps <<<"$(counts low)"
+note "with --low-cpu: $steps steps ($steps_fps per second) and $frames frames ($frames_fps per second)"
+[ "$steps_fps" = 50 ] || fail "--low-cpu: $steps_fps steps per second, expected 50"
+# The rate is truncated, so one frame lost to a busy machine prints 49, as it does without the
+# option; sleeps that overslept by a step would lose frames by the hundred.
+[ "$frames_fps" -ge 49 ] && [ $((100 * frames)) -ge $((99 * steps)) ] \
+    || fail "--low-cpu: $frames frames for $steps steps ($frames_fps per second)"
+awk -v c="$low_cpu" 'BEGIN { exit !(c <= 10) }' \
+    || fail "--low-cpu: the game used $low_cpu% of one core, at most 10% expected"
+xvfb_stop
+proc_stop "$low_server"
+
+# --- A desktop of 1920x1080: the largest scale whose window fits is 2.
+xvfb_start 1920x1080
+start auto --window --scale auto --nosound
+window=
+wait_for eval 'window=$(xdotool search --name "^Tessarin$" 2>/dev/null | head -n 1); [ -n "$window" ]' \
+    || fail "--scale auto: no window titled Tessarin"
+geometry=1024x768+0+0
+wait_state presents 10
+size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = 1024x768 ] || fail "--scale auto on 1920x1080: a $size window, expected 1024x768"
+same_pixels "$work/plain-presents.png" "$work/presents.png" \
+    || fail "--scale auto: the Presents screen is not the plain one enlarged"
+proc_stop "$pid"
+
+# Full screen keeps the desktop's size; the 1024x768 picture sits in its middle, black around it.
+start full --fullscreen --scale auto --nosound
+geometry=1024x768+448+156
+wait_state presents 10
+import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
+[ "$(lit_in "$work/full-root.png" 1920x1080+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
+    || fail "--fullscreen --scale auto: something is drawn outside the centred picture"
+same_pixels "$work/plain-presents.png" "$work/presents.png" \
+    || fail "--fullscreen --scale auto: the centred picture is not the plain one enlarged"
+covering=$(xwininfo -root -tree | grep -c ' 1920x1080+0+0 ')
+[ "$covering" -gt 0 ] || fail "--fullscreen --scale auto: no window covers the 1920x1080 screen"
+proc_stop "$pid"
+
+echo "options_screen: ok"
