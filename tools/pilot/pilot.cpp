@@ -5,16 +5,17 @@
 //   tessarin_pilot --stress     fires everything at each wave and prints the most sprites in use
 #include <allegro.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <algorithm>
 #include <string>
 #include <vector>
-#include <unistd.h>
 
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -35,8 +36,6 @@ constexpr uint32_t Bit(int control)
 {
     return 1u << control;
 }
-
-constexpr uint32_t MOVE_CONTROLS = Bit(CONTROL_LEFT) | Bit(CONTROL_RIGHT) | Bit(CONTROL_UP);
 
 // What one flight held in each step, in its own order.
 static std::vector<uint32_t> pilotSteps;
@@ -84,9 +83,9 @@ static void PilotGameStart(unsigned seed)
     pilotReplans = 0;
 }
 
-// One step as the loop runs it when it keeps up: the step, then its frame.
 static int pilotPeakSprites, pilotPeakRoom;   // the most sprite slots in use after a step
 
+// One step as the loop runs it when it keeps up: the step, then its frame.
 static void PilotStep(uint32_t controls)
 {
     DemoControlsApply(controls);
@@ -221,7 +220,7 @@ template <typename Score>
 static int PilotBest(const RouteField &f, Score score)
 {
     int best = f.order[0];
-    long bestScore = score(best) ;
+    long bestScore = score(best);
     for (int id : f.order) {
         const long s = score(id) + 2L * f.distance[id];
         if (s < bestScore) {
@@ -283,9 +282,10 @@ static void PilotHunt(int steps, FirePlan fire, Target target, Done done)
             const long dx = std::abs(RouteX(id) - tx);
             const long far = dx < 48 ? 48 - dx : dx > range ? dx - range : 0;
             // Arriving by a move away from the target leaves the ship facing the wrong way.
+            // (Left and right together face right.)
             const int last = f.input[id] & (SHIP_INPUT_LEFT | SHIP_INPUT_RIGHT);
-            const bool away = RouteX(id) < tx ? last == SHIP_INPUT_LEFT : last == SHIP_INPUT_RIGHT ||
-                                                                             last == (SHIP_INPUT_LEFT | SHIP_INPUT_RIGHT);
+            const bool facesRight = last & SHIP_INPUT_RIGHT;
+            const bool away = last != 0 && (RouteX(id) < tx ? !facesRight : facesRight);
             return 6 * dy + 2 * far + (away ? 8 : 0);
         };
         const int goal = PilotBest(f, score);
