@@ -252,8 +252,9 @@ shows_game() {   # shows_game FILE
     [ "$(white_in "$1" 512x8+0+330)" -gt 0 ]
 }
 
-# Run directly (ctest registers every script here), the helper checks itself: a server comes up,
-# a held key reaches it, a screenshot has the game picture's size, and the server goes away.
+# Run directly by hand (ctest registers only the scripts that test), the helper checks itself:
+# a server comes up, a held key reaches it, a screenshot has the game picture's size, and the
+# server goes away.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     set -u
     xvfb_start
