@@ -1,11 +1,26 @@
 # Run by cmake --install: writes the desktop entry and the man page, which name the installed
-# launcher and data folder, straight into their place under DESTDIR and the prefix.
+# launcher and data folder, straight into their place under DESTDIR and the prefix, and the
+# changelog beside them.
 
-# One text file, configured from a template in dist/, written to DESTDIR + prefix + relative path.
+# One text file, configured from a template in dist/, written to DESTDIR + prefix + relative path;
+# with GZIP it is compressed the way Debian ships manuals and changelogs (gzip -9n: no name, no
+# time, so the same text gives the same bytes), and ".gz" is added to its name.
 function(tessarin_install_text template relative)
   set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}")
+  if(ARGV2 STREQUAL GZIP)
+    configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}.plain" @ONLY)
+    set(plain "${target}.plain")
+    string(APPEND target .gz)
+    execute_process(COMMAND "${TESSARIN_GZIP}" -9n -c "${plain}" OUTPUT_FILE "${target}"
+                    RESULT_VARIABLE status)
+    file(REMOVE "${plain}")
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR "gzip could not write ${target}")
+    endif()
+  else()
+    configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}" @ONLY)
+  endif()
   message(STATUS "Installing: ${target}")
-  configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}" @ONLY)
   list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
@@ -32,4 +47,5 @@ tessarin_install_text(tessarin.desktop.in "${TESSARIN_APPLICATIONS_DIR}/tessarin
 
 # roff takes a backslash as an escape.
 string(REPLACE "\\" "\\e" TESSARIN_FULL_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_DATA_DIR}")
-tessarin_install_text(tessarin.6.in "${TESSARIN_MAN6_DIR}/tessarin.6")
+tessarin_install_text(tessarin.6.in "${TESSARIN_MAN6_DIR}/tessarin.6" GZIP)
+tessarin_install_text(changelog.in "${TESSARIN_DOC_DIR}/changelog" GZIP)

@@ -3,6 +3,7 @@
 #   <prefix>/lib/games/tessarin/tessarin     the game itself
 #   <prefix>/share/games/tessarin/           its pictures and sounds, the launcher's working folder
 #   <prefix>/share/applications, icons/hicolor, metainfo, man/man6   desktop integration
+#   <prefix>/share/doc/tessarin/changelog.gz
 include(GNUInstallDirs)
 
 set(TESSARIN_INSTALL_LAUNCHER_DIR games CACHE STRING "Folder of the tessarin launcher, under the prefix")
@@ -49,6 +50,9 @@ endforeach()
 install(FILES ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
 
+find_program(TESSARIN_GZIP gzip REQUIRED)
+set(TESSARIN_MAINTAINER "The Tessarin team <tessarin@example.org>")
+
 # The desktop entry and the man page name installed paths, so they are written at install time,
 # when the prefix is known for certain (cmake --install --prefix, cpack).
 install(CODE "
@@ -58,19 +62,23 @@ install(CODE "
   set(TESSARIN_INSTALL_DATA_DIR [[${TESSARIN_INSTALL_DATA_DIR}]])
   set(TESSARIN_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])
   set(TESSARIN_MAN6_DIR [[${CMAKE_INSTALL_MANDIR}/man6]])
+  set(TESSARIN_DOC_DIR [[${CMAKE_INSTALL_DOCDIR}]])
+  set(TESSARIN_GZIP [[${TESSARIN_GZIP}]])
+  set(TESSARIN_MAINTAINER [[${TESSARIN_MAINTAINER}]])
   include([[${PROJECT_SOURCE_DIR}/cmake/install-texts.cmake]])
 ")
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME tessarin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
-set(CPACK_PACKAGE_CONTACT "The Tessarin team <tessarin@example.org>")
+set(CPACK_PACKAGE_CONTACT "${TESSARIN_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "flip-screen shoot-'em-up through 73 rooms")
-set(CPACK_PACKAGE_DESCRIPTION
-    "Steer a small ship through 73 screen-sized rooms of caverns, shafts and corridors, past alien\n"
-    "waves, droppers, fountains and destructible blocks, with a forward gun and a choice of\n"
-    "Rockets, Homers and Bouncers. Find the Mace on the way: it circles the ship on its chain.")
-string(REPLACE ";" "" CPACK_PACKAGE_DESCRIPTION "${CPACK_PACKAGE_DESCRIPTION}")
+# Debian wraps the long description at 80 columns.
+set(CPACK_PACKAGE_DESCRIPTION [[
+Steer a small ship through 73 screen-sized rooms of caverns, shafts and
+corridors, past alien waves, droppers, fountains and destructible blocks,
+with a forward gun and a choice of Rockets, Homers and Bouncers. Find the
+Mace on the way: it circles the ship on its chain.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)

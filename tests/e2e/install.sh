@@ -22,7 +22,8 @@ installed_files=(
     share/games/tessarin/audio/launch.wav
     share/applications/tessarin.desktop
     share/metainfo/org.tessarin.tessarin.metainfo.xml
-    share/man/man6/tessarin.6
+    share/man/man6/tessarin.6.gz
+    share/doc/tessarin/changelog.gz
     share/icons/hicolor/32x32/apps/tessarin.png share/icons/hicolor/48x48/apps/tessarin.png
     share/icons/hicolor/64x64/apps/tessarin.png share/icons/hicolor/128x128/apps/tessarin.png
     share/icons/hicolor/256x256/apps/tessarin.png

@@ -20,7 +20,7 @@ DESTDIR="$dest" cmake --install "$build" --prefix /usr >"$work/install.log" 2>&1
 root=$dest/usr
 desktop=$root/share/applications/tessarin.desktop
 metainfo=$root/share/metainfo/org.tessarin.tessarin.metainfo.xml
-manpage=$root/share/man/man6/tessarin.6
+manpage=$root/share/man/man6/tessarin.6.gz
 
 # Runs a validator; it must succeed and print nothing but lines matching ALLOWED_RE.
 validate() {   # validate NAME ALLOWED_RE COMMAND...
@@ -48,6 +48,23 @@ grep -q '<launchable type="desktop-id">tessarin.desktop</launchable>' "$metainfo
 version=$("$game/tessarin" --version) || fail "--version failed"
 grep -q "<release version=\"${version#tessarin }\"" "$metainfo" \
     || fail "the metainfo has no release for '$version'"
+
+# The entry names the launcher by its full path, quoted and escaped as desktop entries need.
+# (CMake itself cannot install under a prefix holding a backslash.)
+while IFS='|' read -r prefix want; do
+    rm -rf "$work/quoting"
+    DESTDIR="$work/quoting" cmake --install "$build" --prefix "$prefix" >"$work/install.log" 2>&1 \
+        || fail "cmake --install --prefix '$prefix' failed: $(cat "$work/install.log")"
+    entry=$work/quoting$prefix/share/applications/tessarin.desktop
+    validate "desktop-file-validate, prefix '$prefix'" '^$' desktop-file-validate "$entry"
+    got=$(grep '^Exec=' "$entry")
+    [ "$got" = "Exec=$want" ] || fail "prefix '$prefix': $got, expected Exec=$want"
+done <<'EOF'
+/usr/local|/usr/local/games/tessarin
+/opt/tessarin game|"/opt/tessarin game/games/tessarin"
+/opt/it's a "game" $HOME `x`|"/opt/it's a \\"game\\" \\$HOME \\`x\\`/games/tessarin"
+/opt/100%|/opt/100%%/games/tessarin
+EOF
 
 # Every theme size, square, with an alpha channel.
 for size in 32 48 64 128 256; do
