@@ -222,7 +222,7 @@ case_row() {   # case_row INDEX FILE DAMAGE ANSWER
         echo "$seen" >"$log.why"
     ) 2>>"$work/row$1.log"
     status=$?
-    printf '%-18s %-8s %-8s %-4s %5s  %s\n' "$2" "$3" "$4" "$([ $status -eq 0 ] && echo ok || echo FAIL)" \
+    printf '%-18s %-8s %-8s %-6s %5s  %s\n' "$2" "$3" "$4" "$([ $status -eq 0 ] && echo ok || echo FAIL)" \
         "$(awk -v a="$t0" -v b="$(now)" 'BEGIN { printf "%.1f", b - a }')" \
         "$(cat "$log.why" 2>/dev/null)" >"$log"
     return $status
@@ -270,7 +270,7 @@ for p in "${slot_pids[@]}"; do
     wait "$p" || failed=1
 done
 
-printf '%-18s %-8s %-8s %-4s %5s  %s\n' file damage answer result time seen >&2
+printf '%-18s %-8s %-8s %-6s %5s  %s\n' file damage answer result time seen >&2
 for i in "${!cases[@]}"; do
     cat "$work/row$i" >&2 2>/dev/null || echo "${cases[$i]}: not run" >&2
 done
