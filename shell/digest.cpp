@@ -171,9 +171,9 @@ static uint64_t DigestWeapons()
         d = DigestInt(d, w != nullptr);
         if (!w)
             continue;
-        const int fields[] = {w->x,     w->y,     w->vx,   w->vy,   w->sprite,
-                              w->frame, w->kind,  w->orbitStep, w->trail,
-                              w->dirX,  w->dirY,  w->xFine, w->yFine, w->age};
+        const int fields[] = {w->x,    w->y,     w->vx,    w->vy,        w->sprite,
+                              w->frame, w->kind, w->orbitStep, w->trail, w->dirX,
+                              w->dirY,  w->xFine, w->yFine,    w->age};
         d = DigestInts(d, fields, sizeof fields / sizeof fields[0]);
     }
     return d;
@@ -216,8 +216,9 @@ static uint64_t DigestEffects()
 
 static uint64_t DigestPlayer()
 {
-    const int fields[] = {playerX,         playerY,   playerFacingLeft, playerDirX,   playerDirY,
-                          playerSprite,    playerEntryEdge, fireReady,   fireHeldSteps};
+    const int fields[] = {playerX,      playerY,         playerFacingLeft,
+                          playerDirX,   playerDirY,      playerSprite,
+                          playerEntryEdge, fireReady,    fireHeldSteps};
     return DigestInts(DIGEST_BASIS, fields, sizeof fields / sizeof fields[0]);
 }
 

@@ -51,18 +51,18 @@ wait_state menu 40
 key_hold space
 wait_state game 10
 key_hold Left 0.7            # over the way down out of room 0
-sleep 1.5                    # sinking into room 1
+sleep 1.2                    # sinking into room 1
 xdotool keydown Right keydown space
-sleep 1.2
+sleep 0.8
 xdotool keyup space keydown 4
 sleep 0.3
 xdotool keyup 4 keydown space
-sleep 1.5
+sleep 0.9
 xdotool keydown Up
-sleep 0.6
+sleep 0.4
 xdotool keyup Up keyup space keyup Right
 key_hold 5 0.3
-key_hold space 0.9
+key_hold space 0.5
 key_hold Escape 0.3
 wait_state menu 10
 key_hold Escape 0.3
