@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The game's own window carries the ship icon that the desktop shows, in every display mode:
 # the icon pixmap in its WM_HINTS must equal, pixel for pixel, the 48-pixel icon the asset
-# generator drew (and so is not the graphics library's default icon).
+# generator drew (and so is not the graphics library's default icon), and its WM_CLASS must be
+# the StartupWMClass of the desktop entry, so that a taskbar puts the two together.
 #   install_window_icon.sh GAME_FOLDER   (the build tree is the folder above it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -13,6 +14,9 @@ wmicon=$build/tools/wmicon/tessarin_wmicon
 icon=$build/icons/tessarin-48.png
 [ -x "$wmicon" ] || fail "no $wmicon"
 [ -f "$icon" ] || fail "no $icon"
+
+wmclass=$(sed -n 's/^StartupWMClass=//p' "$here/../../dist/tessarin.desktop.in")
+[ -n "$wmclass" ] || fail "the desktop entry names no StartupWMClass"
 
 # The drawn icon as the tool writes a window icon: transparent pixels in magenta.
 convert "$icon" -background magenta -flatten "$work/drawn.ppm" || fail "convert $icon failed"
@@ -33,9 +37,11 @@ for mode in "" "--window" "--fullscreen" "--window --scale 2" "--fullscreen --sc
         || fail "mode '$mode': no window with an icon: $(cat "$work/wmicon.err") $(cat "$work/err")"
     diff=$(compare -metric AE "$work/drawn.ppm" "$work/window.ppm" null: 2>&1)
     [ "$diff" = 0 ] || fail "mode '$mode': the window's icon differs from the ship icon ($diff)"
+    xdotool search --class "^$wmclass\$" >/dev/null \
+        || fail "mode '$mode': no window of class $wmclass: $(xprop -root | grep -i class)"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     wait_for no_icon_window --timeout 10 || fail "mode '$mode': its window stayed after the game ended"
-    note "mode '${mode:-none}': the window carries the ship icon"
+    note "mode '${mode:-none}': the window carries the ship icon and class $wmclass"
 done
 echo "install_window_icon: ok"
