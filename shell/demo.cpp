@@ -529,7 +529,8 @@ static int DemoRecordFail(char *error, size_t errorSize, const char *what, int f
     return -1;
 }
 
-// The file must be one we can replace: not a directory, and writable if it is there already.
+// The file must be one we can replace: writable if it is there already, and a plain file. The
+// rename at the end would put a file in the place of a device or a pipe (as root, /dev/null).
 static int DemoRecordTargetCheck(char *error, size_t errorSize)
 {
     struct stat st;
@@ -537,6 +538,10 @@ static int DemoRecordTargetCheck(char *error, size_t errorSize)
         return errno == ENOENT ? 0 : DemoRecordFail(error, errorSize, "", errno);
     if (S_ISDIR(st.st_mode))
         return DemoRecordFail(error, errorSize, "", EISDIR);
+    if (!S_ISREG(st.st_mode)) {
+        snprintf(error, errorSize, "%s: cannot record: not a regular file", recordPath);
+        return -1;
+    }
     if (access(recordPath, W_OK) != 0)
         return DemoRecordFail(error, errorSize, "", errno);
     return 0;

@@ -13,6 +13,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -428,6 +429,7 @@ TEST_F(DemoFileTest, LoadNamesMissingUnreadableAndHugeFiles)
 TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
 {
     fs::create_directory("folder");
+    ASSERT_EQ(mkfifo("pipe", 0600), 0);
     { std::ofstream("locked.demo") << "old"; }
     fs::permissions("locked.demo", fs::perms::owner_read);
     struct Case {
@@ -436,6 +438,7 @@ TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
     } cases[] = {
         {"nowhere/game.demo", "nowhere/game.demo: cannot record: No such file or directory"},
         {"folder", "folder: cannot record: Is a directory"},
+        {"pipe", "pipe: cannot record: not a regular file"},
         {"", ": cannot record: no file name"},
     };
     char error[DEMO_ERROR_SIZE];
@@ -448,7 +451,7 @@ TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
         EXPECT_EQ(DemoRecordOpen("locked.demo", 1, error, sizeof error), -1);
         EXPECT_STREQ(error, "locked.demo: cannot record: Permission denied");
     }
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 2)
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 3)
         << "no temporary file is left behind";
 }
 
