@@ -20,7 +20,7 @@ endforeach()
 set(TESSARIN_APP_ID org.tessarin.tessarin)
 set(TESSARIN_RELEASE_DATE 2026-12-22)
 set(TESSARIN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
-set(TESSARIN_ICON_SIZES 32 48 64 128 256)
+set(TESSARIN_ICON_SIZES 32 48 64 128 256)   # the sizes tessarin_assets --icons draws
 set(TESSARIN_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
 
 # The game's own window shows the ship icon, drawn by the asset generator.

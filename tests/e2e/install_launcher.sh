@@ -98,4 +98,23 @@ rc=$?
 [ $rc -eq 7 ] || fail "from a removed folder: status $rc, expected 7"
 [[ $got == *"caller=<unset>"* ]] || fail "from a removed folder the game was told: $got"
 
+# A broken installation: one line naming what is missing, status 1, as for a missing picture.
+broken() {   # broken NAME EXPECTED_PREFIX
+    local err rc
+    err=$("$launcher" 2>&1 >/dev/null)
+    rc=$?
+    [ $rc -eq 1 ] || fail "$1: status $rc, expected 1 ($err)"
+    [ "$(wc -l <<<"$err")" -eq 1 ] && [[ $err == "$2"* ]] || fail "$1: said '$err'"
+    note "$1: ok"
+}
+mv "$real_game" "$work/game.away"
+broken "the game missing" "tessarin: no game executable at "
+mv "$work/game.away" "$real_game"
+chmod -x "$real_game"
+broken "the game not executable" "tessarin: no game executable at "
+chmod +x "$real_game"
+mv "$root/share/games/tessarin" "$work/data.away"
+broken "the data folder missing" "tessarin: no game data folder at "
+mv "$work/data.away" "$root/share/games/tessarin"
+
 echo "install_launcher: ok"

@@ -28,7 +28,7 @@ static int SourcesLoad(const std::string &dir)
     return 0;
 }
 
-static const int ICON_SIZES[] = {32, 48, 64, 128, 256};   // the icon theme's sizes
+static const int ICON_SIZES[] = {32, 48, 64, 128, 256};   // as TESSARIN_ICON_SIZES installs them
 static const int WINDOW_ICON_SIZE = 48;
 
 static int IconsWrite(const std::string &out)
