@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Demos end to end. Bad demo files are refused with one line and status 2 before any window opens.
 # A game played with --record and held keys, then played back with --playdemo in the window and
-# with the headless tessarin_replay, ends in one state digest in all three. A recording killed
-# with SIGTERM in the middle of a game leaves the previous file as it was, and no half file.
+# with the headless tessarin_replay, ends in one state digest in all three; Esc stops a playback.
+# A recording killed with SIGTERM in the middle of a game leaves the previous file as it was, and
+# no half file.
 #   demo.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -90,6 +91,18 @@ grep -q '^[0-9]* game "frames" in ' "$work/out" || fail "--playdemo printed no t
 headless=$(digests "$work/replay.out")
 [ "$headless" = "$recorded" ] || fail "tessarin_replay ended in '$headless', the recording in '$recorded'"
 note "one state in all three: $recorded"
+
+# --- Esc on the keyboard stops a playback: what ran is reported, and the status is still 0.
+game_start -- --playdemo "$work/game.demo"
+wait_state game 10
+key_hold Escape 0.3
+wait_end 10
+[ "$rc" = 0 ] || fail "--playdemo stopped by Esc ended with status $rc"
+grep -q 'demo stopped by Esc in game 1 after [0-9]* of its '"$steps"' steps' "$work/err" \
+    || fail "no note of the stop on standard error: $(cat "$work/err")"
+stopped=$(digests "$work/out")
+[ -n "$stopped" ] && [ "$stopped" != "$recorded" ] || fail "a stopped playback reported '$stopped'"
+note "Esc stopped the playback: $stopped"
 
 # --- Killed mid-game: the previous demo stays whole, and nothing half written is left.
 cp "$work/game.demo" "$work/previous.demo"
