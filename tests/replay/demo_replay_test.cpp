@@ -133,9 +133,8 @@ TEST_F(HeadlessTest, OneStepPlayedDifferentlyShowsAndIsNamed)
     }
 }
 
-TEST(ExpectFile, BrokenOnesAreNamed)
+TEST_F(TempFolderTest, BrokenExpectFilesAreNamed)
 {
-    const char *path = "/tmp/tessarin-expect-test.expect";
     const struct {
         const char *text;
         const char *message;
@@ -145,16 +144,15 @@ TEST(ExpectFile, BrokenOnesAreNamed)
         {"steps 3\nwhatever\n", ":2: not an expect line"},
     };
     for (const auto &c : cases) {
-        FILE *out = fopen(path, "w");
+        FILE *out = fopen("broken.expect", "w");
         ASSERT_NE(out, nullptr);
         fputs(c.text, out);
         fclose(out);
         DemoOutcome o;
-        EXPECT_NE(ExpectRead(path, &o).find(c.message), std::string::npos) << c.text;
+        EXPECT_NE(ExpectRead("broken.expect", &o).find(c.message), std::string::npos) << c.text;
     }
-    remove(path);
     DemoOutcome o;
-    EXPECT_NE(ExpectRead("/nonexistent/x.expect", &o), "");
+    EXPECT_NE(ExpectRead("missing.expect", &o).find("missing.expect: "), std::string::npos);
 }
 
 }   // namespace
