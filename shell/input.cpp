@@ -46,7 +46,7 @@ int InputWaitPoll()
 }
 
 // The clock's ticks are 10 ms but their phase is unknown: sleep through the whole ticks before the
-// due one, then nap 1 ms at a time, so a step is never more than about 1 ms late.
+// due one, then nap 1 ms at a time, so the loop wakes within about 1 ms of the step falling due.
 void InputIdle(long ticksUntilDue)
 {
     if (ticksUntilDue > 1)
