@@ -228,7 +228,7 @@ TEST_F(SoundTest, EffectOutsideTheTableIsRefused)
     int before[SOUND_COUNT];
     for (int i = 0; i < SOUND_COUNT; i++)
         before[i] = soundRequests[i];
-    for (int effect : {-1, static_cast<int>(SOUND_COUNT), 1000, INT_MIN, INT_MAX})
+    for (int effect : {static_cast<int>(SOUND_COUNT), -1, 1000, INT_MIN, INT_MAX})
         EXPECT_EQ(SoundPlay(effect), -1) << effect;
     for (int i = 0; i < SOUND_COUNT; i++)
         EXPECT_EQ(soundRequests[i], before[i]);

@@ -507,7 +507,7 @@ TEST_F(WeaponTest, ShieldAndKindsOutsideTheTableNeverBecomeObjects)
         EXPECT_EQ(WeaponSelect(kind), -1) << kind;
         EXPECT_EQ(currentWeapon, WEAPON_ROCKET);
     }
-    for (int slot : {-1, WEAPON_SLOTS, INT_MIN})
+    for (int slot : {WEAPON_SLOTS, -1, INT_MIN})
         EXPECT_EQ(WeaponRemove(slot), -1) << slot;
 }
 
