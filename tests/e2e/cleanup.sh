@@ -12,7 +12,8 @@ game_setup cleanup.sh "${1-}"
 # The script under test: starts Xvfb and the game (through game_start, or by hand in a shell that
 # stays), waits for the go (file $4.go), then fails a check or idles until a signal ends it.
 # A hung game is stopped: SIGTERM waits on it and only SIGKILL acts, and losing the X server
-# does not end it either.
+# does not end it either. (Once the script is gone the kernel would wake a stopped process of an
+# orphaned group with SIGHUP, so the forced kill is checked for itself.)
 cat >"$work/child.sh" <<'EOF'
 set -u
 . "$1/lib_xvfb.sh"
