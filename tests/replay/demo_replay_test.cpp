@@ -75,8 +75,9 @@ TEST_P(KeptDemoTest, ReplaysToItsExpectedEnd)
     const DemoOutcome got = Replay(FileText(base + ".demo"), GetParam() + ".demo", &fault);
     ASSERT_EQ(fault, "");
     EXPECT_EQ(ExpectDiff(want, got), "")
-        << GetParam() << ".demo no longer ends as " << GetParam() << ".expect says. If the game "
-        << "was meant to change, run tessarin_pilot --expect demos and commit the new expect files.";
+        << GetParam() << ".demo no longer ends as " << GetParam() << ".expect says. If the game was "
+        << "meant to change, run build/tools/pilot/tessarin_pilot --expect demos and commit the new "
+        << "expect files with the change.";
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, KeptDemoTest, testing::ValuesIn(KeptDemos()),
