@@ -133,7 +133,9 @@ TEST_F(ScreenScaleTest, EachPixelBecomesOneSquareBlockAndNothingElseChanges)
     } cases[] = {
         {512, 384, 2, 0, 0}, {512, 384, 3, 0, 0}, {512, 384, 4, 5, 7}, {7, 5, 1, 3, 2},
         {7, 5, 5, 1, 0},     {7, 5, 6, 0, 3},     {7, 5, 7, 2, 2},     {13, 3, 8, 4, 1},
-        {13, 3, 2, 1, 1},    {1, 1, 2, 0, 0},   // 2x: eight pixels at a time, then the rest
+        {13, 3, 2, 1, 1},    {1, 1, 2, 0, 0},     {13, 3, 3, 2, 1},    {5, 2, 3, 0, 0},
+        {11, 2, 4, 0, 1},
+        // 2x to 4x: eight pixels at a time, then the rest one by one
     };
     const int sentinel = makecol(10, 200, 30);
     for (const Case &c : cases) {
