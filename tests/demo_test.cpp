@@ -387,14 +387,33 @@ TEST(DemoFormat, WriterRunLengthCodesAndTheReaderTakesItBack)
     EXPECT_EQ(Written(), text);
 }
 
-TEST(DemoFormat, StepsPastTheCapsAreRefused)
+// The recorder's caps are the reader's: a demo filled to them is refused no step more, and what
+// is written of it reads back.
+TEST(DemoFormat, StepsPastTheCapsAreRefusedAndTheRestReadsBack)
 {
     DemoClear(0);
     EXPECT_EQ(DemoStepAppend(0), -1) << "no game open";
-    for (int g = 0; g < DEMO_GAME_MAX; g++)
+    ASSERT_EQ(DemoGameBegin(), 0);
+    for (int i = 0; i < DEMO_STEP_MAX; i++)
+        ASSERT_EQ(DemoStepAppend(1u << CONTROL_UP), 0);
+    EXPECT_EQ(DemoStepAppend(1u << CONTROL_UP), -1);
+    EXPECT_EQ(demoGames[0].steps, DEMO_STEP_MAX);
+    ASSERT_EQ(DemoGameBegin(), 0);
+    for (int i = 1; i < DEMO_RUN_MAX; i++)
+        ASSERT_EQ(DemoStepAppend(i % 2 ? 1u << CONTROL_LEFT : 1u << CONTROL_RIGHT), 0);
+    EXPECT_EQ(demoRunCount, DEMO_RUN_MAX);
+    EXPECT_EQ(DemoStepAppend(1u << CONTROL_FIRE), -1) << "a new run past the cap";
+    EXPECT_EQ(DemoStepAppend(1u << CONTROL_LEFT), 0) << "the last run still grows";
+    for (int g = 2; g < DEMO_GAME_MAX; g++)
         ASSERT_EQ(DemoGameBegin(), 0);
     EXPECT_EQ(DemoGameBegin(), -1);
+
+    const std::string text = Written();
+    EXPECT_LT(text.size(), static_cast<size_t>(DEMO_FILE_MAX));
+    ASSERT_EQ(Parse(text), "ok");
     EXPECT_EQ(demoGameCount, DEMO_GAME_MAX);
+    EXPECT_EQ(demoRunCount, DEMO_RUN_MAX);
+    EXPECT_EQ(demoGames[1].steps, DEMO_RUN_MAX);
 }
 
 // ---- Files ----
