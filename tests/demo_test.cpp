@@ -551,6 +551,38 @@ void Busy(clock_t t)
     Hold(CONTROL_WEAPON1 + static_cast<int>(t / 400 % 5), t % 400 < 6);
 }
 
+// H goes down at tick `at`, on top of the keys `keys` holds. The pause is where polls follow one
+// another with no clock read between them: there H goes up, down and up again, and the clock
+// jumps 500 ticks.
+struct PauseAt {
+    clock_t at;
+    std::function<void(clock_t)> keys;
+    int stage = 0;
+    bool readSincePoll = false;
+
+    void Install()
+    {
+        testClockNow = 0;
+        testClockHook = [this] {
+            testClockNow++;
+            ReleaseAll();
+            keys(testClockNow);
+            Hold(CONTROL_PAUSE, testClockNow >= at && stage == 0);
+            readSincePoll = true;
+        };
+        testKeyHook = [this] {
+            const bool inPause = !readSincePoll;
+            readSincePoll = false;
+            if (!inPause || stage >= 3)
+                return;
+            stage++;
+            Hold(CONTROL_PAUSE, stage == 2);
+            if (stage == 3)
+                testClockNow += 500;
+        };
+    }
+};
+
 // The second game starts from the rand state the first one left, and the other leftovers of it.
 TEST_F(DemoPlayTest, PlaybackEndsInTheRecordedStateAtAnyPace)
 {
@@ -607,32 +639,14 @@ TEST_F(DemoPlayTest, TitleMenuAndPauseLeaveRandAlone)
     ReleaseAll();
     EXPECT_EQ(rand(), untouched);
 
-    // H goes down at tick 400. The pause is where polls follow one another with no clock read
-    // between them: there H goes up, down and up again, and the clock jumps 500 ticks.
-    int stage = 0;
-    bool readSincePoll = false;
     char error[DEMO_ERROR_SIZE];
     ASSERT_EQ(DemoRecordOpen("game.demo", 31, error, sizeof error), 0) << error;
     srand(31);
-    testClockNow = 0;
-    testClockHook = [&] {
-        testClockNow++;
-        ReleaseAll();
-        Busy(testClockNow);
-        Hold(CONTROL_QUIT, testClockNow >= 1200);
-        Hold(CONTROL_PAUSE, testClockNow >= 400 && stage == 0);
-        readSincePoll = true;
-    };
-    testKeyHook = [&] {
-        const bool inPause = !readSincePoll;
-        readSincePoll = false;
-        if (!inPause || stage >= 3)
-            return;
-        stage++;
-        Hold(CONTROL_PAUSE, stage == 2);
-        if (stage == 3)
-            testClockNow += 500;
-    };
+    PauseAt pause{400, [](clock_t t) {
+                      Busy(t);
+                      Hold(CONTROL_QUIT, t >= 1200);
+                  }};
+    pause.Install();
     testing::internal::CaptureStdout();
     Hold(CONTROL_PAUSE, false);
     DemoRecordGame();
@@ -642,7 +656,7 @@ TEST_F(DemoPlayTest, TitleMenuAndPauseLeaveRandAlone)
     testClockHook = nullptr;
     testKeyHook = nullptr;
     ReleaseAll();
-    EXPECT_EQ(stage, 3) << "the pause was entered and left";
+    EXPECT_EQ(pause.stage, 3) << "the pause was entered and left";
 
     EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
     EXPECT_EQ(rand(), afterRecorded);
@@ -658,7 +672,14 @@ TEST_F(DemoPlayTest, KeyboardDoesNotSteerAPlayback)
             Hold(c, (t / 7 + c) % 3 == 0);
     };
     EXPECT_EQ(DemoLines(Play(DEMO_REAL_TIME)), recorded);
+
+    // H on the keyboard pauses the playback, which then goes on to the same end.
+    PauseAt pause{300, [](clock_t) {}};
+    pause.Install();
+    EXPECT_EQ(DemoLines(Play(DEMO_REAL_TIME)), recorded);
+    EXPECT_EQ(pause.stage, 3) << "the playback was paused and went on";
     testClockHook = nullptr;
+    testKeyHook = nullptr;
     ReleaseAll();
 }
 
