@@ -6,7 +6,8 @@
 #   - --low-cpu, on a second server meanwhile: a 20 s game that keeps 50 steps and 50 frames per
 #     second in at most 10% of one core;
 #   - on a 1920x1080 screen, --scale auto opens a 1024x768 window and --fullscreen --scale auto
-#     fills the screen with the 2x picture centred on black.
+#     fills the screen with the 2x picture centred on black;
+#   - in every mode the window is titled "Tessarin".
 #   options_screen.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -47,6 +48,11 @@ screen_state() {
     else
         echo other
     fi
+}
+
+# The game's window on the current display, by its title.
+titled_window() {
+    xdotool search --name '^Tessarin$' 2>/dev/null | head -n 1
 }
 
 start() {   # start NAME [OPTION...]: the game in the background as $pid, output in $work/NAME.*
@@ -117,6 +123,7 @@ plain_pid=$pid
 # --- The plain game: the reference pictures.
 wait_state presents 10
 cp "$work/presents.png" "$work/plain-presents.png"
+[ -n "$(titled_window)" ] || fail "no window titled Tessarin without options"
 wait_state menu 20
 
 DISPLAY=$low_display pid=$low_pid
@@ -173,11 +180,10 @@ proc_stop "$low_server"
 # --- A desktop of 1920x1080: the largest scale whose window fits is 2.
 xvfb_start 1920x1080
 start auto --window --scale auto --nosound
-window=
-wait_for eval 'window=$(xdotool search --name "^Tessarin$" 2>/dev/null | head -n 1); [ -n "$window" ]' \
-    || fail "--scale auto: no window titled Tessarin"
 geometry=1024x768+0+0
 wait_state presents 10
+window=$(titled_window)
+[ -n "$window" ] || fail "--scale auto: no window titled Tessarin"
 size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
 [ "$size" = 1024x768 ] || fail "--scale auto on 1920x1080: a $size window, expected 1024x768"
 same_pixels "$work/plain-presents.png" "$work/presents.png" \
@@ -195,6 +201,7 @@ same_pixels "$work/plain-presents.png" "$work/presents.png" \
     || fail "--fullscreen --scale auto: the centred picture is not the plain one enlarged"
 covering=$(xwininfo -root -tree | grep -c ' 1920x1080+0+0 ')
 [ "$covering" -gt 0 ] || fail "--fullscreen --scale auto: no window covers the 1920x1080 screen"
+[ -n "$(titled_window)" ] || fail "--fullscreen: no window titled Tessarin"
 proc_stop "$pid"
 
 echo "options_screen: ok"
