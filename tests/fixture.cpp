@@ -5,10 +5,20 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "rooms/alienbullets.h"
+#include "rooms/aliens.h"
+#include "rooms/features.h"
+#include "rooms/room.h"
+#include "rooms/roomscript.h"
 #include "shell/game.h"
 #include "shell/input.h"
+#include "shell/player.h"
 #include "shell/shell.h"
+#include "shell/sound.h"
 #include "sprite/sprite.h"
+#include "weapons/explosion.h"
+#include "weapons/trail.h"
+#include "weapons/weapon.h"
 
 clock_t testClockNow;
 std::function<void()> testClockHook;
@@ -39,6 +49,54 @@ static void BitmapFresh(BITMAP **bitmap, int width, int height)
     clear_bitmap(*bitmap);
 }
 
+// Every table a test can leave behind, as the process starts with it. Restored before each test,
+// so that a test passes or fails alike whatever ran before it (gtest_shuffle included).
+struct TableBytes {
+    void *table;
+    size_t size;
+    std::vector<unsigned char> fresh;
+};
+
+#define TABLE(t) TableBytes{&(t), sizeof(t), {}}
+static TableBytes gameTables[] = {
+    TABLE(fountainActive), TABLE(fountainCount), TABLE(fountainX), TABLE(fountainY),
+    TABLE(fountainParticles), TABLE(animTilesActive), TABLE(animTileCount), TABLE(animTileDelay),
+    TABLE(animTiles), TABLE(pickupsActive), TABLE(pickupCount), TABLE(pickups),
+    TABLE(blocksActive), TABLE(blockCount), TABLE(blocks), TABLE(droppersActive),
+    TABLE(dropperCount), TABLE(droppers), TABLE(waveActive), TABLE(alienCount), TABLE(waveLimit),
+    TABLE(waveEdge), TABLE(waveSpriteType), TABLE(wavePath), TABLE(waveFirstCell),
+    TABLE(waveEndCell), TABLE(aliens), TABLE(alienBullets), TABLE(explosions),
+    TABLE(explosionCount), TABLE(explosionTick), TABLE(trails), TABLE(bulletToggle), TABLE(ammo),
+    TABLE(currentWeapon), TABLE(specialsCursor), TABLE(roomMap), TABLE(playerX), TABLE(playerY),
+    TABLE(playerFacingLeft), TABLE(playerDirX), TABLE(playerDirY), TABLE(playerSprite),
+    TABLE(roomIndex), TABLE(playerEntryEdge), TABLE(fireReady), TABLE(fireHeldSteps),
+    TABLE(soundRequests), TABLE(weaponAllocate),
+};
+#undef TABLE
+
+static void GameTablesFreshKeep()
+{
+    for (TableBytes &t : gameTables) {
+        const auto *bytes = static_cast<const unsigned char *>(t.table);
+        t.fresh.assign(bytes, bytes + t.size);
+    }
+}
+
+void TestGameTablesFresh()
+{
+    // Weapon records are the one thing held outside the tables; give them back first.
+    for (Weapon *&w : weapons) {
+        free(w);
+        w = nullptr;
+    }
+    for (TableBytes &t : gameTables)
+        memcpy(t.table, t.fresh.data(), t.size);
+    gameStepGate = nullptr;
+    gameIdleHook = nullptr;
+    keyControlsSource = nullptr;
+    inputLowCpu = 0;
+}
+
 void TestLibraryStart()
 {
     static bool started;
@@ -46,6 +104,7 @@ void TestLibraryStart()
         if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
             abort();
         set_color_depth(16);
+        GameTablesFreshKeep();
         started = true;
     }
     BitmapFresh(&screen, SCREEN_WIDTH, SCREEN_HEIGHT);
@@ -77,6 +136,7 @@ int TestSpritesInUse()
 void HeadlessTest::SetUp()
 {
     TestLibraryStart();
+    TestGameTablesFresh();
     TestInputReset();
     SpriteInit(spriteSheet);
     SpriteSetTargets(screen, backBuffer);

@@ -16,6 +16,9 @@
 // bitmap a fresh memory bitmap: screen, backBuffer, spriteSheet, tileSheet, backdrop.
 void TestLibraryStart();
 
+// Puts every game table back as the process started with it and frees any weapon records.
+void TestGameTablesFresh();
+
 // The clock that gameClock reads in tests, and a hook called on every read (before the value is
 // returned), so a test can advance time, press keys or count reads.
 extern clock_t testClockNow;

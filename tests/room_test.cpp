@@ -129,16 +129,26 @@ TEST_F(RoomDrawTest, RoomsPastTheLastShowItAndStartNothing)
     }
 }
 
+// Rooms are entered in order from room 0, as a game does, so each reads its own script list.
+static void RoomsEnterUpTo(int last)
+{
+    for (int room = 0; room <= last; room++) {
+        if (room > 0)
+            SpecialsClear(room - 1);
+        RoomEnter(room);
+    }
+}
+
 TEST_F(RoomDrawTest, EnteringARoomCopiesItsMapAfresh)
 {
-    RoomEnter(4);
-    EXPECT_EQ(memcmp(roomMap, rooms[4], MAP_CELLS), 0);
+    RoomsEnterUpTo(4);
+    unsigned char entered[MAP_CELLS];
+    memcpy(entered, roomMap, MAP_CELLS);
     roomMap[MAP_COLUMNS * 3 + 3] = 99;
     SpecialsClear(4);
-    RoomEnter(0);
-    SpecialsClear(0);
-    RoomEnter(4);
-    EXPECT_EQ(memcmp(roomMap, rooms[4], MAP_CELLS), 0);
+    RoomsEnterUpTo(4);
+    EXPECT_EQ(memcmp(roomMap, entered, MAP_CELLS), 0);
+    EXPECT_EQ(memcmp(roomMap, rooms[4], MAP_CELLS), 0) << "room 4's list marks no cells";
     SpecialsClear(4);
 }
 
