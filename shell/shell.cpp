@@ -2,6 +2,7 @@
 #include "shell/shell.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -165,6 +166,33 @@ int ShellShutdown()
     BitmapRelease(&tileSheet);
     BitmapRelease(&backdrop);
     BitmapRelease(&drawTarget);
+    return 0;
+}
+
+// Blank memory stand-ins at the sizes the asset generator makes: a headless game draws its frames
+// but nobody looks at them, so the pictures themselves do not matter.
+static BITMAP *HeadlessBitmap(int width, int height)
+{
+    BITMAP *bitmap = create_bitmap(width, height);
+    if (bitmap)
+        clear_bitmap(bitmap);
+    return bitmap;
+}
+
+int ShellHeadlessStart()
+{
+    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+        return -1;
+    set_color_depth(16);
+    screen = HeadlessBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    backBuffer = HeadlessBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    spriteSheet = HeadlessBitmap(272, 512);
+    tileSheet = HeadlessBitmap(576, 216);
+    backdrop = HeadlessBitmap(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
+    if (!screen || !backBuffer || !spriteSheet || !tileSheet || !backdrop)
+        return -1;
+    SpriteInit(spriteSheet);
+    SpriteSetTargets(screen, backBuffer);
     return 0;
 }
 

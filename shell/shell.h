@@ -50,6 +50,11 @@ int ScreenPresent();
 int ShellStartup();
 int ShellShutdown();
 
+// The library with no system driver (no window, keyboard or timer) and blank memory bitmaps for
+// the screen, the back buffer and the sheets, the sprite engine set up on them: the game as the
+// replay tool and the pilot run it. Returns -1 when the library does not start or memory runs out.
+int ShellHeadlessStart();
+
 BITMAP *ImageLoad(const char *path, int *width, int *height);
 int ImageDraw(BITMAP *image, int x, int y);
 int ScreenClear();

@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cerrno>
 #include <cinttypes>
 #include <cstdint>
 #include <cstdio>
@@ -60,18 +59,8 @@ static void PilotFail(const char *what)
 
 static void PilotLibraryStart()
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (ShellHeadlessStart() != 0)
         PilotFail("the library does not start");
-    set_color_depth(16);
-    screen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    backBuffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    spriteSheet = create_bitmap(272, 512);
-    tileSheet = create_bitmap(576, 216);
-    backdrop = create_bitmap(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
-    for (BITMAP *b : {screen, backBuffer, spriteSheet, tileSheet, backdrop})
-        clear_bitmap(b);
-    SpriteInit(spriteSheet);
-    SpriteSetTargets(screen, backBuffer);
 }
 
 static void PilotGameStart(unsigned seed)

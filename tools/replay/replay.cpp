@@ -4,7 +4,6 @@
 // the digest of every table, to tell which one differs.
 #include <allegro.h>
 
-#include <cerrno>
 #include <cinttypes>
 #include <cstdio>
 #include <cstdlib>
@@ -15,39 +14,15 @@
 #include "shell/shell.h"
 #include "sprite/sprite.h"
 
-// The sheets' sizes as the asset generator makes them; their pictures do not matter here.
-constexpr int SPRITE_SHEET_WIDTH = 272, SPRITE_SHEET_HEIGHT = 512;
-constexpr int TILE_SHEET_WIDTH = 576, TILE_SHEET_HEIGHT = 216;
-
 static void KeyPollNone() {}
 
-static BITMAP *BitmapMake(int width, int height)
-{
-    BITMAP *bitmap = create_bitmap(width, height);
-    if (!bitmap) {
-        fprintf(stderr, "tessarin_replay: out of memory for a %dx%d bitmap\n", width, height);
-        exit(1);
-    }
-    clear_bitmap(bitmap);
-    return bitmap;
-}
-
-// The library with no system driver: no window, no keyboard, no timer; the key array stays
-// released, so nothing but the demo steers the ship.
+// The key array stays released, so nothing but the demo steers the ship.
 static void HeadlessStart()
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+    if (ShellHeadlessStart() != 0) {
         fprintf(stderr, "tessarin_replay: the library did not start\n");
         exit(1);
     }
-    set_color_depth(16);
-    screen = BitmapMake(SCREEN_WIDTH, SCREEN_HEIGHT);
-    backBuffer = BitmapMake(SCREEN_WIDTH, SCREEN_HEIGHT);
-    spriteSheet = BitmapMake(SPRITE_SHEET_WIDTH, SPRITE_SHEET_HEIGHT);
-    tileSheet = BitmapMake(TILE_SHEET_WIDTH, TILE_SHEET_HEIGHT);
-    backdrop = BitmapMake(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
-    SpriteInit(spriteSheet);
-    SpriteSetTargets(screen, backBuffer);
     keyPollHook = KeyPollNone;
 }
 
