@@ -59,8 +59,12 @@ int main(int argc, char **argv)
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        while (MenuShow() == MENU_PLAY)
-            gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame() : GamePlay();
+        while (MenuShow() == MENU_PLAY) {
+            if (gameOptions.demoMode == DEMO_RECORD)
+                DemoRecordGame();
+            else
+                GamePlay();
+        }
     }
     if (!gameOptions.noSound)
         SoundStop();

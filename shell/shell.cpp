@@ -355,7 +355,7 @@ int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
 
 int ScreenPresent()
 {
-    if (!drawTarget || drawTarget == screen)
+    if (!drawTarget)
         return 0;
     return ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y);
 }
