@@ -15,7 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "shell/shell.h"
+#include "platform/screen.h"
 
 using BenchClock = std::chrono::steady_clock;
 

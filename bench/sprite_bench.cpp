@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdlib>
 
+#include "platform/system.h"
 #include "sprite/sprite.h"
 
 static BITMAP *benchDisplay;
@@ -23,12 +24,11 @@ static void BenchLibraryStart()
     static bool started;
     if (started)
         return;
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (SystemHeadlessStart() != 0)
         abort();
-    set_color_depth(16);
-    benchDisplay = create_bitmap(512, 384);
-    benchBackground = create_bitmap(512, 384);
-    benchSheet = create_bitmap(272, 512);
+    benchDisplay = screen;
+    benchBackground = backBuffer;
+    benchSheet = spriteSheet;
     // A room-like background and round sprites with transparent corners, as the real sheet has.
     for (int y = 0; y < 384; y++)
         for (int x = 0; x < 512; x++)

@@ -7,24 +7,17 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/input.h"
+#include "platform/system.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 static void BenchNoPoll() {}
-
-static BITMAP *BenchBitmap(int width, int height, int colour)
-{
-    BITMAP *bitmap = create_bitmap(width, height);
-    clear_to_color(bitmap, colour);
-    return bitmap;
-}
 
 // Memory bitmaps stand in for the screen and the sheets; tiles and sprites are solid blocks of
 // colour, so every masked copy writes all its pixels, as a busy picture would.
@@ -33,14 +26,11 @@ static void BenchLibraryStart()
     static bool started;
     if (started)
         return;
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
+    if (SystemHeadlessStart() != 0)
         abort();
-    set_color_depth(16);
-    screen = BenchBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, makecol(0, 0, 0));
-    backBuffer = BenchBitmap(SCREEN_WIDTH, SCREEN_HEIGHT, makecol(0, 0, 0));
-    spriteSheet = BenchBitmap(272, 512, makecol(200, 120, 40));
-    tileSheet = BenchBitmap(576, 216, makecol(90, 90, 110));
-    backdrop = BenchBitmap(512, 320, makecol(10, 20, 60));
+    clear_to_color(spriteSheet, makecol(200, 120, 40));
+    clear_to_color(tileSheet, makecol(90, 90, 110));
+    clear_to_color(backdrop, makecol(10, 20, 60));
     keyPollHook = BenchNoPoll;
     started = true;
 }
@@ -98,14 +88,14 @@ static void BenchRoom1()
 // ship turns round now and then without moving, so that it stays in the room.
 static void BenchFireInput(int step)
 {
-    static const int weaponKeys[] = {KEY_1, KEY_4, KEY_5};
+    static const int specialKeys[] = {KEY_1, KEY_4, KEY_5};
     BenchKeysRelease();
-    key[KEY_UP] = step % 2;   // hovering
+    key[KEY_UP] = static_cast<char>(step % 2);   // hovering
     key[KEY_SPACE] = step % 22 != 0;
     playerFacingLeft = step / 110 % 2;
     playerDirX = playerFacingLeft ? -1 : 1;
     if (step % 22 == 1)
-        key[weaponKeys[step / 22 % 3]] = 1;
+        key[specialKeys[step / 22 % 3]] = 1;
     ammo[WEAPON_ROCKET] = ammo[WEAPON_HOMER] = ammo[WEAPON_BOUNCER] = 20;
 }
 
@@ -120,12 +110,12 @@ static int BenchSpritesInUse()
 static void BM_StepFountainRoom(benchmark::State &state)
 {
     BenchRoom0();
-    long long sprites = 0;
+    long long slotsInUse = 0;
     for (auto _ : state) {
         BenchStep();
-        sprites += BenchSpritesInUse();
+        slotsInUse += BenchSpritesInUse();
     }
-    state.counters["sprites"] = static_cast<double>(sprites) / static_cast<double>(state.iterations());
+    state.counters["sprites"] = static_cast<double>(slotsInUse) / static_cast<double>(state.iterations());
 }
 
 static void BM_StepWaveRoomFiring(benchmark::State &state)
@@ -136,13 +126,13 @@ static void BM_StepWaveRoomFiring(benchmark::State &state)
         BenchFireInput(step++);
         BenchStep();
     }
-    long long sprites = 0;
+    long long slotsInUse = 0;
     for (auto _ : state) {
         BenchFireInput(step++);
         BenchStep();
-        sprites += BenchSpritesInUse();
+        slotsInUse += BenchSpritesInUse();
     }
-    state.counters["sprites"] = static_cast<double>(sprites) / static_cast<double>(state.iterations());
+    state.counters["sprites"] = static_cast<double>(slotsInUse) / static_cast<double>(state.iterations());
     state.counters["room"] = roomIndex;
 }
 

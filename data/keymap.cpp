@@ -1,5 +1,5 @@
 // The key that each control reads, in the library's key numbering.
-#include "shell/input.h"
+#include "platform/input.h"
 
 #include <allegro.h>
 

@@ -1,5 +1,5 @@
 // The sound effects and the files they load from.
-#include "shell/sound.h"
+#include "platform/sound.h"
 
 Sound sounds[SOUND_COUNT] = {
     {"audio/shoot.wav", nullptr},     // SOUND_SHOOT

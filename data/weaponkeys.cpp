@@ -1,7 +1,7 @@
 // Which special weapon each weapon control selects.
 #include "shell/player.h"
 
-#include "shell/input.h"
+#include "platform/input.h"
 #include "weapons/weapon.h"
 
 const WeaponKey weaponKeys[WEAPON_KEY_COUNT] = {

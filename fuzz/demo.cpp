@@ -7,8 +7,9 @@
 #include <cstring>
 #include <string>
 
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
 #include "fuzz/fuzzmemory.h"
-#include "shell/demo.h"
 
 static std::string DemoText()
 {

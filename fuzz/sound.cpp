@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "fuzz/fuzzmemory.h"
-#include "shell/filecheck.h"
+#include "platform/filecheck.h"
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***)
 {

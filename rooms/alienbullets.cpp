@@ -3,7 +3,7 @@
 
 #include <cstdio>
 
-#include "shell/aim.h"
+#include "sprite/aim.h"
 #include "sprite/sprite.h"
 
 AlienBullet alienBullets[ALIEN_BULLET_COUNT];

@@ -3,8 +3,9 @@
 
 #include <cstring>
 
+#include "platform/screen.h"
+#include "platform/system.h"
 #include "rooms/roomscript.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "weapons/weapon.h"
 

@@ -6,12 +6,12 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "platform/input.h"
+#include "platform/screen.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
-#include "shell/input.h"
 #include "shell/player.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
 #include "weapons/explosion.h"

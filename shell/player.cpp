@@ -1,10 +1,10 @@
 // The player's ship: movement through the rooms, weapon selection, the forward gun and specials.
 #include "shell/player.h"
 
+#include "platform/input.h"
+#include "platform/sound.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
-#include "shell/input.h"
-#include "shell/sound.h"
 #include "sprite/sprite.h"
 #include "weapons/weapon.h"
 

@@ -3,8 +3,8 @@
 
 #include <cstdio>
 
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "platform/input.h"
+#include "platform/screen.h"
 
 constexpr int SCREEN_HOLD_MS = 2000;
 

@@ -8,8 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+#include "platform/system.h"
 #include "rooms/room.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 

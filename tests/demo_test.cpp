@@ -1,6 +1,7 @@
 // Demos: the state digest, the text format's reader and writer, and games recorded from scripted
 // keys and played back through the real loop, at the game's pace and without waiting.
-#include "shell/demo.h"
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
 
 #include <gtest/gtest.h>
 
@@ -17,14 +18,14 @@
 #include <unistd.h>
 #include <vector>
 
+#include "demo/digest.h"
+#include "platform/input.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
-#include "shell/digest.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"

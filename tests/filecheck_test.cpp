@@ -1,4 +1,4 @@
-#include "shell/filecheck.h"
+#include "platform/filecheck.h"
 
 #include <gtest/gtest.h>
 

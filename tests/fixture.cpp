@@ -1,20 +1,19 @@
 #include "tests/fixture.h"
 
-#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
 
+#include "platform/input.h"
+#include "platform/sound.h"
+#include "platform/system.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
-#include "shell/shell.h"
-#include "shell/sound.h"
 #include "sprite/sprite.h"
 #include "weapons/explosion.h"
 #include "weapons/trail.h"
@@ -35,18 +34,6 @@ static void TestKeyPoll()
 {
     if (testKeyHook)
         testKeyHook();
-}
-
-static void BitmapFresh(BITMAP **bitmap, int width, int height)
-{
-    if (*bitmap && (*bitmap)->w == width && (*bitmap)->h == height) {
-        clear_bitmap(*bitmap);
-        return;
-    }
-    if (*bitmap)
-        destroy_bitmap(*bitmap);
-    *bitmap = create_bitmap(width, height);
-    clear_bitmap(*bitmap);
 }
 
 // Every table a test can leave behind, as the process starts with it. Restored before each test,
@@ -100,18 +87,12 @@ void TestGameTablesFresh()
 void TestLibraryStart()
 {
     static bool started;
+    if (SystemHeadlessStart() != 0)
+        abort();
     if (!started) {
-        if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-            abort();
-        set_color_depth(16);
         GameTablesFreshKeep();
         started = true;
     }
-    BitmapFresh(&screen, SCREEN_WIDTH, SCREEN_HEIGHT);
-    BitmapFresh(&backBuffer, SCREEN_WIDTH, SCREEN_HEIGHT);
-    BitmapFresh(&spriteSheet, 272, 512);
-    BitmapFresh(&tileSheet, 576, 216);
-    BitmapFresh(&backdrop, 512, 320);
 }
 
 void TestInputReset()

@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/input.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "tests/fixture.h"
 
 namespace {

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/sound.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/game.h"
-#include "shell/sound.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "weapons/weapon.h"

@@ -5,16 +5,17 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/screen.h"
+#include "platform/system.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/roomscript.h"
 #include "shell/player.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "tests/fixture.h"
 #include "tools/roomcheck/flightmodel.h"
 #include "tools/roomcheck/shipmodel.h"
+#include "weapons/explosion.h"
 
 namespace {
 

@@ -4,8 +4,9 @@
 
 #include <string>
 
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
 #include "rooms/room.h"
-#include "shell/demo.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "tests/fixture.h"

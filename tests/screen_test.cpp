@@ -1,4 +1,5 @@
-#include "shell/shell.h"
+#include "platform/screen.h"
+#include "platform/system.h"
 
 #include <gtest/gtest.h>
 
@@ -6,9 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "app/options.h"
+#include "platform/input.h"
 #include "shell/game.h"
-#include "shell/input.h"
-#include "shell/options.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"

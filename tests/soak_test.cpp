@@ -7,11 +7,11 @@
 #include <random>
 #include <string>
 
+#include "platform/input.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 #include <unistd.h>
 
-#include "shell/shell.h"
+#include "platform/system.h"
 #include "tests/fixture.h"
 
 // Every sheet pixel gets a colour that tells where it came from (x within 256, y within 64), so a

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/shell.h"
+#include "platform/screen.h"
 #include "tests/fixture.h"
 
 namespace fs = std::filesystem;

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "rooms/aliens.h"
 #include "rooms/room.h"
 #include "shell/player.h"
-#include "shell/shell.h"
-#include "shell/sound.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "weapons/explosion.h"

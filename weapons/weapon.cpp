@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/screen.h"
+#include "platform/sound.h"
 #include "rooms/aliens.h"
-#include "shell/aim.h"
 #include "shell/player.h"
-#include "shell/shell.h"
-#include "shell/sound.h"
+#include "sprite/aim.h"
 #include "sprite/sprite.h"
 #include "weapons/explosion.h"
 #include "weapons/trail.h"

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/system.h"
 #include "rooms/room.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 
 constexpr int BATCHES = 7;          // the quickest batch counts: noise only ever adds time
@@ -33,31 +33,28 @@ struct Rect {
 };
 static Rect rects[SPRITE_COUNT];
 
-static BITMAP *Load(const std::string &folder, const char *name, int w, int h)
+// The game's own picture when the folder holds it, else the blank sheet painted a solid colour.
+static void Load(const std::string &folder, const char *name, BITMAP **sheet)
 {
     BITMAP *b = folder.empty() ? nullptr : load_bitmap((folder + "/" + name).c_str(), nullptr);
     if (!b) {
-        b = create_bitmap(w, h);
-        clear_to_color(b, makecol(200, 120, 40));
+        clear_to_color(*sheet, makecol(200, 120, 40));
+        return;
     }
-    return b;
+    destroy_bitmap(*sheet);
+    *sheet = b;
 }
 
 static void Start(const std::string &folder)
 {
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0) {
+    if (SystemHeadlessStart() != 0) {
         fprintf(stderr, "tessarin_drawcost: the library did not start\n");
         exit(1);
     }
-    set_color_depth(16);
     set_color_conversion(COLORCONV_TOTAL);
-    screen = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    backBuffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    spriteSheet = Load(folder, "sprites.bmp", 272, 512);
-    tileSheet = Load(folder, "blocks.bmp", 576, 216);
-    backdrop = Load(folder, "back.bmp", PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
-    clear_bitmap(screen);
-    clear_bitmap(backBuffer);
+    Load(folder, "sprites.bmp", &spriteSheet);
+    Load(folder, "blocks.bmp", &tileSheet);
+    Load(folder, "back.bmp", &backdrop);
     RoomDraw(rooms[0]);
     SpriteInit(spriteSheet);
     SpriteSetTargets(screen, backBuffer);

@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/demo.h"
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
 #include "tests/fixture.h"
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
@@ -81,7 +82,7 @@ TEST_P(KeptDemoTest, ReplaysToItsExpectedEnd)
 }
 
 INSTANTIATE_TEST_SUITE_P(Kept, KeptDemoTest, testing::ValuesIn(KeptDemos()),
-                         [](const testing::TestParamInfo<std::string> &info) { return info.param; });
+                         [](const testing::TestParamInfo<std::string> &demo) { return demo.param; });
 
 TEST(KeptDemos, ThereAreTheThreeFlights)
 {

@@ -10,10 +10,11 @@
 #include <random>
 #include <string>
 
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
+#include "platform/input.h"
 #include "rooms/room.h"
-#include "shell/demo.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"

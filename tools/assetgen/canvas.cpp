@@ -35,10 +35,10 @@ int PaletteLoad(const std::string &path)
     return palette.size() > 1 ? 0 : 1;
 }
 
-int PaletteColour(char key)
+int PaletteColour(char shade)
 {
     for (size_t i = 0; i < palette.size(); i++)
-        if (palette[i].key == key)
+        if (palette[i].key == shade)
             return static_cast<int>(i);
     return -1;
 }

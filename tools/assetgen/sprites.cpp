@@ -6,9 +6,9 @@
 
 #include <cmath>
 
-static int P(char key) { return PaletteColour(key); }
+static int P(char shade) { return PaletteColour(shade); }
 
-static void Dot(Canvas &c, int x, int y, char key) { CanvasSet(c, x, y, P(key)); }
+static void Dot(Canvas &c, int x, int y, char shade) { CanvasSet(c, x, y, P(shade)); }
 
 static void Recolour(Canvas &c, char from, char to)
 {
@@ -86,8 +86,8 @@ static Canvas AnimCoil(int frame)
     for (int y : {0, 24})
         for (int x = 2; x < 30; x++)
             for (int t = 0; t < 8; t++) {
-                const char key = t == 0 || t == 7 || x == 2 || x == 29 ? 'K' : t == 1 ? '6' : t < 4 ? '5' : t < 6 ? '4' : '2';
-                Dot(c, x, y + t, key);
+                const char shade = t == 0 || t == 7 || x == 2 || x == 29 ? 'K' : t == 1 ? '6' : t < 4 ? '5' : t < 6 ? '4' : '2';
+                Dot(c, x, y + t, shade);
             }
     for (int x = 6; x < 26; x += 5) { Dot(c, x, 3, '7'); Dot(c, x, 27, '7'); }
     // The arc wanders differently in each frame.
@@ -178,18 +178,18 @@ static Canvas Explosion(int frame)
             const double e = (d + wobble) / r;
             if (e > 1.0)
                 continue;
-            char key;
+            char shade;
             if (frame == 3) {
                 // Holes open through the smoke as it thins.
                 const int n = NoisePeriodic(x, y, 4, 32, 760);
-                key = e < 0.35 || n < 70 ? CLEAR : n > 200 ? 's' : e < 0.55 ? 'r' : n > 150 ? '3' : e < 0.85 ? '2' : '1';
+                shade = e < 0.35 || n < 70 ? CLEAR : n > 200 ? 's' : e < 0.55 ? 'r' : n > 150 ? '3' : e < 0.85 ? '2' : '1';
             } else if (frame == 2) {
-                key = e < 0.15 ? 'W' : e < 0.35 ? 'z' : e < 0.6 ? 'y' : e < 0.8 ? 't' : e < 0.93 ? 's' : 'r';
+                shade = e < 0.15 ? 'W' : e < 0.35 ? 'z' : e < 0.6 ? 'y' : e < 0.8 ? 't' : e < 0.93 ? 's' : 'r';
             } else {
-                key = e < 0.45 ? 'W' : e < 0.7 ? 'z' : e < 0.88 ? 'y' : 't';
+                shade = e < 0.45 ? 'W' : e < 0.7 ? 'z' : e < 0.88 ? 'y' : 't';
             }
-            if (key != CLEAR)
-                Dot(c, x, y, key);
+            if (shade != CLEAR)
+                Dot(c, x, y, shade);
         }
     if (frame == 1)   // rays of the flash, past the ball's rim
         for (int k = 0; k < 8; k++) {
@@ -278,15 +278,15 @@ static Canvas BlockArmoured()
     Canvas c = CanvasMake(64, 64);
     for (int y = 0; y < 64; y++)
         for (int x = 0; x < 64; x++) {
-            char key = '4';
-            if (x == 0 || y == 0 || x == 63 || y == 63) key = 'K';
-            else if (x == 1 || y == 1) key = '6';
-            else if (x == 62 || y == 62) key = '2';
-            else if (x < 6 || y < 6 || x > 57 || y > 57) key = (x < 6 || y < 6) ? '5' : '3';
-            else if (x == 6 || y == 6) key = '2';
-            else if (y > 22 && y < 41) key = ((x + y) % 12 < 6) ? 'Y' : 'K';
-            else key = (NoisePeriodic(x, y, 8, 64, 800) > 170) ? '3' : '4';
-            Dot(c, x, y, key);
+            char shade = '4';
+            if (x == 0 || y == 0 || x == 63 || y == 63) shade = 'K';
+            else if (x == 1 || y == 1) shade = '6';
+            else if (x == 62 || y == 62) shade = '2';
+            else if (x < 6 || y < 6 || x > 57 || y > 57) shade = (x < 6 || y < 6) ? '5' : '3';
+            else if (x == 6 || y == 6) shade = '2';
+            else if (y > 22 && y < 41) shade = ((x + y) % 12 < 6) ? 'Y' : 'K';
+            else shade = (NoisePeriodic(x, y, 8, 64, 800) > 170) ? '3' : '4';
+            Dot(c, x, y, shade);
         }
     for (int x : {3, 59}) for (int y : {3, 59}) { Dot(c, x, y, '7'); Dot(c, x + 1, y + 1, '1'); }
     CanvasFill(c, 7, 22, 56, 22, P('K'));
@@ -308,11 +308,11 @@ static Canvas BlockCrystal()
                 continue;
             const int n = NoisePeriodic(x, y, 8, 64, 850);
             const double lit = -dx - dy + n / 300.0;
-            char key = lit > 0.9 ? 'f' : lit > 0.3 ? 'e' : lit > -0.4 ? 'd' : lit > -1.0 ? 'c' : 'b';
+            char shade = lit > 0.9 ? 'f' : lit > 0.3 ? 'e' : lit > -0.4 ? 'd' : lit > -1.0 ? 'c' : 'b';
             const int seam = NoisePeriodic(x, y, 16, 64, 851);
-            if (seam > 118 && seam < 132) key = seam > 122 && seam < 128 ? 'F' : 'E';
-            else if (seam > 112 && seam < 138) key = 'D';
-            Dot(c, x, y, key);
+            if (seam > 118 && seam < 132) shade = seam > 122 && seam < 128 ? 'F' : 'E';
+            else if (seam > 112 && seam < 138) shade = 'D';
+            Dot(c, x, y, shade);
         }
     return Outlined(c);
 }

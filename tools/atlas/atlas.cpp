@@ -9,11 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/screen.h"
+#include "platform/system.h"
 #include "rooms/aliens.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/player.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 
 constexpr int ATLAS_COLUMNS = 8;

@@ -61,7 +61,7 @@ static int TilesDraw(BITMAP *out, BITMAP *tiles, int top)
 // How many frames each row shows, as the game uses them.
 static const int rowFrames[SPRITE_TYPE_COUNT] = {2, 3, 3, 1, 1, 0, 1, 4, 0, 4, 4, 4, 4, 4, 1, 1, 1, 2, 8, 2, 1};
 
-static int SpritesDraw(BITMAP *out, BITMAP *sprites, int top)
+static int SpritesDraw(BITMAP *out, BITMAP *sheet, int top)
 {
     textout_ex(out, font, "SPRITES (sprites.bmp), 3x: row / frame", 8, top, light, -1);
     top += 14;
@@ -76,7 +76,7 @@ static int SpritesDraw(BITMAP *out, BITMAP *sprites, int top)
                 top += rowHeight;
                 rowHeight = 0;
             }
-            Enlarged(out, sprites, t.sheetX + SPRITE_FRAME_PITCH * f, t.sheetY, t.width, t.height, x, top);
+            Enlarged(out, sheet, t.sheetX + SPRITE_FRAME_PITCH * f, t.sheetY, t.width, t.height, x, top);
             textout_ex(out, font, (std::to_string(row) + "/" + std::to_string(f)).c_str(), x, top + h + 2, white, -1);
             x += cellW;
             rowHeight = std::max(rowHeight, h + 16);
@@ -86,7 +86,7 @@ static int SpritesDraw(BITMAP *out, BITMAP *sprites, int top)
 }
 
 // Room 0 as the game composes it, twice the size, with a few sprites standing in it.
-static int RoomDraw(BITMAP *out, BITMAP *tiles, BITMAP *sprites, BITMAP *back, int top)
+static int RoomDraw(BITMAP *out, BITMAP *tiles, BITMAP *sheet, BITMAP *back, int top)
 {
     textout_ex(out, font, "ROOM 0 composed (2x), with ship, alien, pick-up and dropper", 8, top, light, -1);
     top += 14;
@@ -105,7 +105,7 @@ static int RoomDraw(BITMAP *out, BITMAP *tiles, BITMAP *sprites, BITMAP *back, i
                              {SPRITE_TYPE_BOUNCER, 0, 200, 120}, {SPRITE_TYPE_EXPLOSION, 2, 330, 110}};
     for (const auto &p : placed) {
         const SpriteType &t = spriteTypes[p[0]];
-        masked_blit(sprites, room, t.sheetX + SPRITE_FRAME_PITCH * p[1], t.sheetY, p[2], p[3], t.width, t.height);
+        masked_blit(sheet, room, t.sheetX + SPRITE_FRAME_PITCH * p[1], t.sheetY, p[2], p[3], t.width, t.height);
     }
     stretch_blit(room, out, 0, 0, PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT, 8, top, 2 * PLAYFIELD_WIDTH, 2 * PLAYFIELD_HEIGHT);
     destroy_bitmap(room);
@@ -129,8 +129,8 @@ int main(int argc, char **argv)
     const std::string dir = argc == 3 ? argv[2] : TESSARIN_GAME_DIR;
     install_allegro(SYSTEM_NONE, &errno, atexit);
     set_color_depth(16);
-    BITMAP *tiles = Load(dir, "blocks.bmp"), *sprites = Load(dir, "sprites.bmp"), *back = Load(dir, "back.bmp");
-    if (!tiles || !sprites || !back)
+    BITMAP *tiles = Load(dir, "blocks.bmp"), *sheet = Load(dir, "sprites.bmp"), *back = Load(dir, "back.bmp");
+    if (!tiles || !sheet || !back)
         return 1;
     white = makecol(240, 244, 248);
     light = makecol(248, 216, 96);
@@ -139,8 +139,8 @@ int main(int argc, char **argv)
     BITMAP *out = create_bitmap(SHEET_W + 16, 3200);
     clear_to_color(out, makecol(24, 24, 32));
     int y = TilesDraw(out, tiles, 8);
-    y = SpritesDraw(out, sprites, y + 8);
-    y = RoomDraw(out, tiles, sprites, back, y + 8);
+    y = SpritesDraw(out, sheet, y + 8);
+    y = RoomDraw(out, tiles, sheet, back, y + 8);
     BITMAP *cropped = create_sub_bitmap(out, 0, 0, out->w, y);
     const int failed = save_bitmap(argv[1], cropped, nullptr) != 0;
     if (failed)

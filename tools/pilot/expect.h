@@ -12,8 +12,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/demo.h"
-#include "shell/digest.h"
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
+#include "demo/digest.h"
 
 inline int ExpectWrite(FILE *out, const char *demoName, const DemoOutcome &o)
 {

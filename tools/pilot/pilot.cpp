@@ -16,14 +16,15 @@
 #include <string>
 #include <vector>
 
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
+#include "platform/input.h"
+#include "platform/system.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
-#include "shell/demo.h"
 #include "shell/game.h"
-#include "shell/input.h"
 #include "shell/player.h"
-#include "shell/shell.h"
 #include "sprite/sprite.h"
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
@@ -59,8 +60,10 @@ static void PilotFail(const char *what)
 
 static void PilotLibraryStart()
 {
-    if (ShellHeadlessStart() != 0)
+    if (SystemHeadlessStart() != 0)
         PilotFail("the library does not start");
+    SpriteInit(spriteSheet);
+    SpriteSetTargets(screen, backBuffer);
 }
 
 static void PilotGameStart(unsigned seed)
@@ -487,8 +490,8 @@ static void PilotRecordPausePoll()
     recordPausePolls++;
     if (recordPausePhase == 2) {
         // Released and waiting: fire, steer and quit keys do nothing now.
-        key[keyMap[CONTROL_FIRE]] = recordPausePolls % 2;
-        key[keyMap[CONTROL_LEFT]] = recordPausePolls % 2;
+        key[keyMap[CONTROL_FIRE]] = static_cast<char>(recordPausePolls % 2);
+        key[keyMap[CONTROL_LEFT]] = static_cast<char>(recordPausePolls % 2);
         key[keyMap[CONTROL_QUIT]] = recordPausePolls == WAIT / 2;
         if (recordPausePolls == WAIT) {
             PilotRecordKeys(recordStep);

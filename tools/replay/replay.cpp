@@ -9,9 +9,10 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/demo.h"
-#include "shell/input.h"
-#include "shell/shell.h"
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
+#include "platform/input.h"
+#include "platform/system.h"
 #include "sprite/sprite.h"
 
 static void KeyPollNone() {}
@@ -19,10 +20,12 @@ static void KeyPollNone() {}
 // The key array stays released, so nothing but the demo steers the ship.
 static void HeadlessStart()
 {
-    if (ShellHeadlessStart() != 0) {
+    if (SystemHeadlessStart() != 0) {
         fprintf(stderr, "tessarin_replay: the library did not start\n");
         exit(1);
     }
+    SpriteInit(spriteSheet);
+    SpriteSetTargets(screen, backBuffer);
     keyPollHook = KeyPollNone;
 }
 

@@ -1,5 +1,5 @@
 // The letter a demo file writes for each control held in a step; the pause is never recorded.
-#include "shell/demo.h"
+#include "demo/demofile.h"
 
 const char demoControlLetters[CONTROL_COUNT] = {
     'L',   // CONTROL_LEFT

@@ -1,9 +1,9 @@
 // Sound effects: the library's mixer with four voices and three samples.
-#include "shell/sound.h"
+#include "platform/sound.h"
 
 #include <cstdio>
 
-#include "shell/filecheck.h"
+#include "platform/filecheck.h"
 
 int soundRequests[SOUND_COUNT];
 

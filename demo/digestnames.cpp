@@ -1,5 +1,5 @@
 // The names the state digest's tables are reported by.
-#include "shell/digest.h"
+#include "demo/digest.h"
 
 const char *const digestTableNames[DIGEST_TABLE_COUNT] = {
     "sprites",    // DIGEST_SPRITES

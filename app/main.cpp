@@ -5,13 +5,16 @@
 #include <cstdlib>
 #include <ctime>
 
-#include "shell/demo.h"
+#include "app/options.h"
+#include "demo/demofile.h"
+#include "demo/demoplay.h"
+#include "platform/input.h"
+#include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/system.h"
 #include "shell/game.h"
-#include "shell/input.h"
-#include "shell/options.h"
-#include "shell/shell.h"
-#include "shell/sound.h"
 #include "shell/title.h"
+#include "sprite/sprite.h"
 
 // A demo file to read or to create is tried before the window opens: a bad one ends the program
 // with one line and status 2, and nothing is shown.
@@ -52,7 +55,9 @@ int main(int argc, char **argv)
         inputLowCpu = 1;
         gameIdleHook = InputIdle;
     }
-    ShellStartup();
+    SystemStartup(gameOptions.displayMode, gameOptions.scale);
+    SpriteInit(spriteSheet);
+    SpriteSetTargets(ScreenTarget(), backBuffer);
     if (!gameOptions.noSound)
         SoundStart();
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
@@ -68,7 +73,7 @@ int main(int argc, char **argv)
     }
     if (!gameOptions.noSound)
         SoundStop();
-    ShellShutdown();
+    SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
 }
 END_OF_MAIN()

@@ -1,5 +1,5 @@
 // The command-line options: GNU long options, each wrong argument named on one line.
-#include "shell/options.h"
+#include "app/options.h"
 
 #include <getopt.h>
 

@@ -2,7 +2,7 @@
 // struct bytes (padding) and never pointers (weapon records are folded by what they hold).
 // What is folded is what the game still to come can read, so a game digests the same whatever
 // ran before it in the process.
-#include "shell/digest.h"
+#include "demo/digest.h"
 
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"

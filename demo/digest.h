@@ -20,7 +20,7 @@ enum DigestTableId {
     DIGEST_TABLE_COUNT
 };
 
-extern const char *const digestTableNames[DIGEST_TABLE_COUNT];   // data/digestnames.cpp
+extern const char *const digestTableNames[DIGEST_TABLE_COUNT];   // demo/digestnames.cpp
 
 constexpr uint64_t DIGEST_BASIS = 14695981039346656037ull;   // FNV-1a 64-bit offset basis
 constexpr uint64_t DIGEST_PRIME = 1099511628211ull;

@@ -1,4 +1,5 @@
-#include "shell/shell.h"
+#include "platform/screen.h"
+#include "platform/system.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -11,7 +12,7 @@
 
 namespace {
 
-class ShellScreenTest : public HeadlessTest {
+class SystemScreenTest : public HeadlessTest {
 protected:
     BITMAP *image = nullptr;
     BITMAP *reference = nullptr;
@@ -41,7 +42,7 @@ constexpr int CELL = 8;
 
 // A text covers its cells completely: every cell of the newer text shows only that text, in white
 // glyphs on black, and a longer older text keeps the cells beyond the newer one.
-TEST_F(ShellScreenTest, TextReplacesWhatItsCellsCoverAndLeavesTheRest)
+TEST_F(SystemScreenTest, TextReplacesWhatItsCellsCoverAndLeavesTheRest)
 {
     struct Case {
         const char *first, *second;
@@ -93,7 +94,7 @@ TEST_F(ShellScreenTest, TextReplacesWhatItsCellsCoverAndLeavesTheRest)
 }
 
 // Bright pink pixels are holes; the image may hang over any edge of the screen.
-TEST_F(ShellScreenTest, ImageSkipsMaskPixelsAndIsCutByTheScreenEdges)
+TEST_F(SystemScreenTest, ImageSkipsMaskPixelsAndIsCutByTheScreenEdges)
 {
     const int W = 6, H = 4;
     const int pink = makecol(255, 0, 255);
@@ -198,16 +199,16 @@ TEST_F(ShellImageLoadTest, FailsSilentlyOnAMissingOrBrokenFile)
 }
 
 // Each bitmap is destroyed once, a missing one is passed over, and a second shutdown is harmless.
-TEST_F(ShellScreenTest, ShutdownReleasesTheSheetsThatExist)
+TEST_F(SystemScreenTest, ShutdownReleasesTheSheetsThatExist)
 {
     destroy_bitmap(tileSheet);
     tileSheet = nullptr;
-    EXPECT_EQ(ShellShutdown(), 0);
+    EXPECT_EQ(SystemShutdown(), 0);
     EXPECT_EQ(spriteSheet, nullptr);
     EXPECT_EQ(backBuffer, nullptr);
     EXPECT_EQ(tileSheet, nullptr);
     EXPECT_EQ(backdrop, nullptr);
-    EXPECT_EQ(ShellShutdown(), 0);
+    EXPECT_EQ(SystemShutdown(), 0);
     EXPECT_NE(screen, nullptr);
 }
 

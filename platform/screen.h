@@ -1,15 +1,22 @@
-// Start-up and shutdown, the four shared bitmaps, and the screen utilities.
+// The screen: its mode, the picture the game draws into and how it is enlarged, and the image
+// and text utilities.
 #pragma once
 
 #include <allegro.h>
 
+#include <cstddef>
+
 constexpr int SCREEN_WIDTH = 512;
 constexpr int SCREEN_HEIGHT = 384;
 
-extern BITMAP *tileSheet;     // "blocks.bmp"
-extern BITMAP *spriteSheet;   // "sprites.bmp"
-extern BITMAP *backdrop;      // "back.bmp"
-extern BITMAP *backBuffer;    // the room picture that sprites are erased from
+enum DisplayMode {
+    DISPLAY_AUTO,         // 0: the library chooses window or full screen
+    DISPLAY_WINDOW,       // 1: a window
+    DISPLAY_FULLSCREEN    // 2: the full screen
+};
+
+constexpr int SCALE_AUTO = 0;   // the largest scale that fits the desktop
+constexpr int SCALE_MAX = 8;
 
 // Where the game draws: with a scale above 1, the 512x384 picture that ScreenPresent enlarges onto
 // the screen. Empty means `screen` itself, as at scale 1 and in tests and tools that hand the game
@@ -35,6 +42,11 @@ constexpr int DESKTOP_MARGIN = 96;
 int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHeight,
                      ScreenMode *mode);
 
+// Sets the graphics mode for a DisplayMode and a scale (the desktop measured when it matters) and
+// takes it with ScreenPictureSet. With DISPLAY_AUTO and scale 1 it is GFX_AUTODETECT at 512x384,
+// drawn directly. Returns -1 with a fallback reason in `reason` when no such mode can be set.
+int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize);
+
 // Takes a mode the screen is in: at a scale above 1 the game then draws into a fresh black
 // picture of its own, which ScreenPresent shows; at 1 it draws on the screen.
 int ScreenPictureSet(const ScreenMode *mode);
@@ -47,13 +59,8 @@ int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y);
 // 1, where the drawing went straight to the screen.
 int ScreenPresent();
 
-int ShellStartup();
-int ShellShutdown();
-
-// The library with no system driver (no window, keyboard or timer) and blank memory bitmaps for
-// the screen, the back buffer and the sheets, the sprite engine set up on them: the game as the
-// replay tool and the pilot run it. Returns -1 when the library does not start or memory runs out.
-int ShellHeadlessStart();
+// Lets go of the enlarged picture, if there is one.
+int ScreenRelease();
 
 BITMAP *ImageLoad(const char *path, int *width, int *height);
 int ImageDraw(BITMAP *image, int x, int y);

@@ -1,4 +1,4 @@
-#include "shell/aim.h"
+#include "sprite/aim.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // Header checks for the game's BMP pictures and WAV sounds. What they accept is what the
 // library's readers then read without going past the file's bytes or their own buffers.
-#include "shell/filecheck.h"
+#include "platform/filecheck.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,8 +1,8 @@
-// Start-up, shutdown and the screen utilities shared by the title, menu and status lines.
-#include "shell/shell.h"
+// The screen: the graphics mode, the picture the game draws into and its enlargement, and the
+// image and text utilities shared by the title, menu and status lines.
+#include "platform/screen.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -12,14 +12,8 @@
 #include <emmintrin.h>
 #endif
 
-#include "shell/filecheck.h"
-#include "shell/options.h"
-#include "sprite/sprite.h"
+#include "platform/filecheck.h"
 
-BITMAP *tileSheet;
-BITMAP *spriteSheet;
-BITMAP *backdrop;
-BITMAP *backBuffer;
 BITMAP *drawTarget;
 
 static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
@@ -27,32 +21,6 @@ static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 
 BITMAP *ScreenTarget()
 {
     return drawTarget ? drawTarget : screen;
-}
-
-// Start-up failures are fatal: one line with the library's reason, then status 1. The library
-// often leaves its reason empty (no display, a missing file); ours stands in for it then.
-[[noreturn]] static void StartupFail(const char *format, const char *fallback)
-{
-    fprintf(stderr, format, allegro_error[0] ? allegro_error : fallback);
-    exit(1);
-}
-
-static BITMAP *SheetLoad(const char *path, const char *failFormat)
-{
-    // A reason left over from the mode search (a refused full screen) would mislead here.
-    allegro_error[0] = 0;
-    int width, height;
-    BITMAP *sheet = ImageLoad(path, &width, &height);
-    if (!sheet)
-        StartupFail(failFormat, "missing, unreadable or not a BMP picture");
-    return sheet;
-}
-
-static void BitmapRelease(BITMAP **bitmap)
-{
-    if (*bitmap)
-        destroy_bitmap(*bitmap);
-    *bitmap = nullptr;
 }
 
 // The largest whole scale whose picture fits the area, at least 1.
@@ -97,26 +65,34 @@ int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHe
     return 0;
 }
 
-// The graphics mode for the options; with none it is GFX_AUTODETECT at 512x384, drawn directly.
-static void ScreenStart()
+int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
 {
     int desktopWidth = 0;
     int desktopHeight = 0;
-    if (gameOptions.scale != 1 && get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
+    if (scale != 1 && get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
         desktopWidth = desktopHeight = 0;
-    if (ScreenModeChoose(gameOptions.displayMode, gameOptions.scale, desktopWidth, desktopHeight,
-                         &screenMode) != 0)
-        StartupFail("Could not set gfx mode: %s\n", "no such display mode");
-    char reason[64];
-    snprintf(reason, sizeof reason, "no %dx%d 16-bit mode", screenMode.width, screenMode.height);
-    if (set_gfx_mode(screenMode.driver, screenMode.width, screenMode.height, 0, 0) != 0)
-        StartupFail("Could not set gfx mode: %s\n", reason);
-    ScreenPictureSet(&screenMode);
+    ScreenMode mode;
+    if (ScreenModeChoose(displayMode, scale, desktopWidth, desktopHeight, &mode) != 0) {
+        snprintf(reason, reasonSize, "no such display mode");
+        return -1;
+    }
+    snprintf(reason, reasonSize, "no %dx%d 16-bit mode", mode.width, mode.height);
+    if (set_gfx_mode(mode.driver, mode.width, mode.height, 0, 0) != 0)
+        return -1;
+    return ScreenPictureSet(&mode);
+}
+
+int ScreenRelease()
+{
+    if (drawTarget)
+        destroy_bitmap(drawTarget);
+    drawTarget = nullptr;
+    return 0;
 }
 
 int ScreenPictureSet(const ScreenMode *mode)
 {
-    BitmapRelease(&drawTarget);
+    ScreenRelease();
     screenMode = *mode;
     if (mode->scale == 1)
         return 0;
@@ -128,71 +104,6 @@ int ScreenPictureSet(const ScreenMode *mode)
         exit(1);
     }
     clear_bitmap(drawTarget);
-    return 0;
-}
-
-int ShellStartup()
-{
-    // Without any display the library itself does not start; that is the graphics failure too.
-    if (allegro_init() != 0)
-        StartupFail("Could not set gfx mode: %s\n", "no display to open (is DISPLAY set?)");
-    if (install_keyboard() != 0)
-        StartupFail("Could not install the keyboard: %s\n", "no keyboard driver");
-    install_timer();
-    set_color_depth(16);
-    set_window_title("Tessarin");
-    ScreenStart();
-
-    tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");
-    spriteSheet = SheetLoad("sprites.bmp", "Couldn't load sprites.bmp: %s\n");
-    backdrop = SheetLoad("back.bmp", "Couldn't load back.bmp: %s\n");
-    SpriteInit(spriteSheet);
-
-    backBuffer = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    if (!backBuffer) {
-        // Only memory runs out here, and the library leaves no reason of its own for it.
-        fprintf(stderr, "Couldn't create the %dx%d back buffer: out of memory\n", SCREEN_WIDTH,
-                SCREEN_HEIGHT);
-        exit(1);
-    }
-    SpriteSetTargets(ScreenTarget(), backBuffer);
-    return 0;
-}
-
-int ShellShutdown()
-{
-    BitmapRelease(&spriteSheet);
-    BitmapRelease(&backBuffer);
-    BitmapRelease(&tileSheet);
-    BitmapRelease(&backdrop);
-    BitmapRelease(&drawTarget);
-    return 0;
-}
-
-// Blank memory stand-ins at the sizes the asset generator makes: a headless game draws its frames
-// but nobody looks at them, so the pictures themselves do not matter.
-static BITMAP *HeadlessBitmap(int width, int height)
-{
-    BITMAP *bitmap = create_bitmap(width, height);
-    if (bitmap)
-        clear_bitmap(bitmap);
-    return bitmap;
-}
-
-int ShellHeadlessStart()
-{
-    if (install_allegro(SYSTEM_NONE, &errno, atexit) != 0)
-        return -1;
-    set_color_depth(16);
-    screen = HeadlessBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    backBuffer = HeadlessBitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
-    spriteSheet = HeadlessBitmap(272, 512);
-    tileSheet = HeadlessBitmap(576, 216);
-    backdrop = HeadlessBitmap(PLAYFIELD_WIDTH, PLAYFIELD_HEIGHT);
-    if (!screen || !backBuffer || !spriteSheet || !tileSheet || !backdrop)
-        return -1;
-    SpriteInit(spriteSheet);
-    SpriteSetTargets(screen, backBuffer);
     return 0;
 }
 

@@ -3,11 +3,7 @@
 
 #include <cstdio>
 
-enum DisplayMode {
-    DISPLAY_AUTO,         // 0: the library chooses window or full screen
-    DISPLAY_WINDOW,       // 1: --window
-    DISPLAY_FULLSCREEN    // 2: --fullscreen
-};
+#include "platform/screen.h"   // DisplayMode, SCALE_AUTO, SCALE_MAX
 
 enum DemoMode {
     DEMO_NONE,     // 0: play from the keyboard, write nothing
@@ -16,8 +12,6 @@ enum DemoMode {
     DEMO_TIME      // 3: --timedemo FILE
 };
 
-constexpr int SCALE_AUTO = 0;   // --scale auto: the largest scale that fits the desktop
-constexpr int SCALE_MAX = 8;
 constexpr int OPTIONS_PATH_MAX = 4096;
 
 struct GameOptions {

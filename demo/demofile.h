@@ -1,5 +1,5 @@
 // Demos: the srand seed and the controls held in each step of every game played, kept in a small
-// text file, read back with every fault named, and played through the real game loop.
+// text file, and read back with every fault named. Only the file: playing one is demoplay's.
 //
 // The file, one item a line:
 //   tessarin-demo 1        the format and its version
@@ -16,8 +16,7 @@
 #include <cstdint>
 #include <cstdio>
 
-#include "shell/digest.h"
-#include "shell/input.h"
+#include "platform/input.h"
 
 constexpr int DEMO_VERSION = 1;
 constexpr int DEMO_GAME_MAX = 100;            // games in one demo
@@ -28,7 +27,7 @@ constexpr size_t DEMO_ERROR_SIZE = 512;       // room for any reader or recorder
 
 // The controls a demo step holds, one bit (1 << Control) each; the pause is never among them.
 constexpr unsigned DEMO_CONTROLS_MASK = 0x7df;
-extern const char demoControlLetters[CONTROL_COUNT];   // data/demoletters.cpp
+extern const char demoControlLetters[CONTROL_COUNT];   // demo/demoletters.cpp
 
 // A run: `steps` consecutive steps holding the same `controls`.
 struct DemoRun {
@@ -43,21 +42,12 @@ struct DemoGame {
     int steps;
 };
 
-// What a played game came to when it ended.
-struct DemoOutcome {
-    int steps;
-    int room;
-    uint64_t state;
-    uint64_t tables[DIGEST_TABLE_COUNT];
-};
-
 // The demo in memory: the one read by DemoParse / DemoLoad, or the one being recorded.
 extern unsigned demoSeed;
 extern int demoGameCount;
 extern DemoGame demoGames[DEMO_GAME_MAX];
 extern int demoRunCount;
 extern DemoRun demoRuns[DEMO_RUN_MAX];
-extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each one ends
 
 // Empties the demo in memory and sets its seed.
 int DemoClear(unsigned seed);
@@ -80,43 +70,3 @@ int DemoWriteGame(FILE *out, int game);
 int DemoWriteEnd(FILE *out);
 int DemoWrite(FILE *out);
 
-// Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
-// naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
-// its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. A process
-// that is killed, or exits before the close, leaves `path` as it was.
-int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
-int DemoRecordGame();
-int DemoRecordClose(char *error, size_t errorSize);
-
-// Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
-// stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as
-// soon as the previous one's frame is drawn and prints the steps per second.
-enum DemoPace {
-    DEMO_REAL_TIME,
-    DEMO_NO_WAIT
-};
-
-// Plays game `game` of the demo in memory from the rand state as it stands, prints the two timing
-// lines (and the speed line with DEMO_NO_WAIT) and "demo: N steps, state XXXXXXXXXXXXXXXX".
-// Returns 0, or 1 when Esc stopped it.
-int DemoPlayGame(int game, int pace, DemoOutcome *outcome);
-// Seeds srand with the demo's seed and plays every game in order, each from the rand state the
-// previous one left. Returns 0, or 1 when Esc stopped the playback.
-int DemoPlayAll(int pace);
-
-// Sets the controls that KeyDown reports for the coming step, as a playback does before each
-// step; for tests and tools that drive GameStep themselves. DemoControlsRelease hands KeyDown
-// back to the keyboard.
-int DemoControlsApply(unsigned controls);
-int DemoControlsRelease();
-
-// A game start leaves the bullet toggle, the effects tick and the trails' ring positions as the
-// previous game left them. This sets them as a fresh process has them, so that a demo recorded or
-// played after other games in one process starts as it does in a program just begun. Recording
-// and DemoPlayAll call it before their first game.
-int DemoLeftoversClear();
-
-// "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
-int DemoLinePrint(const DemoOutcome *outcome);
-// The outcome of the game now in the tables: steps run, room, the digests.
-int DemoOutcomeTake(int steps, DemoOutcome *outcome);

@@ -1,5 +1,5 @@
 // The controls: the key each one reads, and the keyboard poll for drivers that need one.
-#include "shell/input.h"
+#include "platform/input.h"
 
 #include <allegro.h>
 

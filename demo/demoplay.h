@@ -1,0 +1,60 @@
+// Demos through the real game loop: recording a game from the keyboard, playing one back, and
+// what a played game came to.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+
+#include "demo/demofile.h"
+#include "demo/digest.h"
+
+// What a played game came to when it ended.
+struct DemoOutcome {
+    int steps;
+    int room;
+    uint64_t state;
+    uint64_t tables[DIGEST_TABLE_COUNT];
+};
+
+extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each one ends
+
+// Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
+// naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
+// its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. A process
+// that is killed, or exits before the close, leaves `path` as it was.
+int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
+int DemoRecordGame();
+int DemoRecordClose(char *error, size_t errorSize);
+
+// Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
+// stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as
+// soon as the previous one's frame is drawn and prints the steps per second.
+enum DemoPace {
+    DEMO_REAL_TIME,
+    DEMO_NO_WAIT
+};
+
+// Plays game `game` of the demo in memory from the rand state as it stands, prints the two timing
+// lines (and the speed line with DEMO_NO_WAIT) and "demo: N steps, state XXXXXXXXXXXXXXXX".
+// Returns 0, or 1 when Esc stopped it.
+int DemoPlayGame(int game, int pace, DemoOutcome *outcome);
+// Seeds srand with the demo's seed and plays every game in order, each from the rand state the
+// previous one left. Returns 0, or 1 when Esc stopped the playback.
+int DemoPlayAll(int pace);
+
+// Sets the controls that KeyDown reports for the coming step, as a playback does before each
+// step; for tests and tools that drive GameStep themselves. DemoControlsRelease hands KeyDown
+// back to the keyboard.
+int DemoControlsApply(unsigned controls);
+int DemoControlsRelease();
+
+// A game start leaves the bullet toggle, the effects tick and the trails' ring positions as the
+// previous game left them. This sets them as a fresh process has them, so that a demo recorded or
+// played after other games in one process starts as it does in a program just begun. Recording
+// and DemoPlayAll call it before their first game.
+int DemoLeftoversClear();
+
+// "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
+int DemoLinePrint(const DemoOutcome *outcome);
+// The outcome of the game now in the tables: steps run, room, the digests.
+int DemoOutcomeTake(int steps, DemoOutcome *outcome);
