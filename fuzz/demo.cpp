@@ -8,7 +8,6 @@
 #include <string>
 
 #include "demo/demofile.h"
-#include "demo/demoplay.h"
 #include "fuzz/fuzzmemory.h"
 
 static std::string DemoText()

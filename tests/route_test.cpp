@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "rooms/room.h"
 #include "shell/game.h"

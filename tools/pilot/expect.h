@@ -12,7 +12,6 @@
 #include <cstring>
 #include <string>
 
-#include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "demo/digest.h"
 
