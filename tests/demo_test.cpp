@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -726,6 +729,73 @@ TEST_F(DemoPlayTest, RecordingReplacesTheFileOnlyWhenClosed)
     EXPECT_EQ(File("game.demo").rfind("tessarin-demo 1\nseed 3\ngame ", 0), 0u);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::status("game.demo").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+// Puts a full disk under the recording's temporary file, through the descriptor the recorder's
+// stream writes to (found in /proc/self/fd): every write fails with ENOSPC, as on a full disk,
+// until the destructor frees the disk up again and the file takes writes at its end once more.
+class DiskFull {
+public:
+    explicit DiskFull(const fs::path &file)
+    {
+        const fs::path target = fs::canonical(file);
+        for (const auto &e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code failed;
+            if (fs::read_symlink(e.path(), failed) == target && !failed)
+                fd = std::stoi(e.path().filename().string());
+        }
+        EXPECT_GE(fd, 0) << "no descriptor open on " << target;
+        const int full = open("/dev/full", O_WRONLY);
+        EXPECT_GE(full, 0);
+        if (fd < 0 || full < 0)
+            return;
+        saved = dup(fd);
+        EXPECT_EQ(dup2(full, fd), fd);
+        close(full);
+    }
+    ~DiskFull()
+    {
+        if (saved >= 0) {
+            dup2(saved, fd);
+            close(saved);
+        }
+    }
+
+private:
+    int fd = -1;
+    int saved = -1;
+};
+
+// The disk is full while the second of three games is written out and has room again for the
+// third: the file would lack a game, so the close says so and the old demo stays as it was.
+TEST_F(DemoPlayTest, AWriteThatFailedOnTheWayFailsTheCloseAndKeepsTheOldFile)
+{
+    { std::ofstream("game.demo") << "old demo"; }
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 3, error, sizeof error), 0) << error;
+    fs::path temp;
+    for (const auto &e : fs::directory_iterator("."))
+        if (e.path().filename() != "game.demo")
+            temp = e.path();
+    ASSERT_FALSE(temp.empty());
+    const Script s{Busy, 100};
+    for (int game = 0; game < 3; game++) {
+        ClockRun(s);
+        std::optional<DiskFull> full;
+        if (game == 1)
+            full.emplace(temp);
+        testing::internal::CaptureStdout();
+        DemoRecordGame();
+        testing::internal::GetCapturedStdout();
+    }
+    testClockHook = nullptr;
+    ReleaseAll();
+    errno = EAGAIN;   // as the menu and the display leave it between the games and the close
+    EXPECT_EQ(DemoRecordClose(error, sizeof error), -1);
+    EXPECT_STREQ(error, "game.demo: cannot record: No space left on device");
+    EXPECT_EQ(File("game.demo"), "old demo");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+        << "the broken recording is gone";
 }
 
 }   // namespace
