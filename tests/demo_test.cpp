@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -446,6 +447,26 @@ TEST_F(DemoFileTest, LoadNamesMissingUnreadableAndHugeFiles)
     { std::ofstream("good.demo") << HEAD << "game 2\n2 L\nend\n"; }
     EXPECT_EQ(DemoLoad("good.demo", error, sizeof error), 0);
     EXPECT_EQ(demoGames[0].steps, 2);
+}
+
+// A demo of exactly the cap is read; one byte more, a blank line the reader would pass over, is
+// refused for its size alone.
+TEST_F(DemoFileTest, LoadTakesAFileOfExactlyTheCap)
+{
+    std::string text = HEAD + "game 2\n2 L\nend\n";
+    text.reserve(DEMO_FILE_MAX + 1);
+    while (text.size() < static_cast<size_t>(DEMO_FILE_MAX)) {
+        const size_t line = std::min<size_t>(DEMO_FILE_MAX - text.size(), 1024);
+        text += std::string(line - 1, '#') + "\n";   // comment lines, the last one maybe blank
+    }
+    char error[DEMO_ERROR_SIZE];
+    { std::ofstream("full.demo", std::ios::binary) << text; }
+    ASSERT_EQ(fs::file_size("full.demo"), static_cast<uintmax_t>(DEMO_FILE_MAX));
+    EXPECT_EQ(DemoLoad("full.demo", error, sizeof error), 0) << error;
+    EXPECT_EQ(demoGameCount, 1);
+    { std::ofstream("full.demo", std::ios::binary | std::ios::app) << "\n"; }
+    EXPECT_EQ(DemoLoad("full.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "full.demo: larger than a demo may be (33554432 bytes)");
 }
 
 TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
