@@ -647,6 +647,19 @@ TEST_F(DemoPlayTest, StepsAfterTheQuitAreRecordedAndReplayed)
     EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
 }
 
+// The first game ends on Up and the quit key, and the second holds them from its first step:
+// each game keeps a run of its own, so the file reads back as the two games and plays them alike.
+TEST_F(DemoPlayTest, AGameStartingOnTheControlsThePreviousEndedOnHasARunOfItsOwn)
+{
+    const auto up = [](clock_t) { Hold(CONTROL_UP, true); };
+    const std::string out = Record(21, {{up, 200}, {up, 0}});
+    EXPECT_EQ(File("game.demo"), "tessarin-demo 1\nseed 21\ngame 100\n99 U\n1 UQ\n"
+                                 "game 1\n1 UQ\nend\n");
+    const std::vector<std::string> recorded = DemoLines(out);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+}
+
 // Nothing outside the game steps and game start draws from rand: not the title, not the menu,
 // not a pause. A demo recorded with all three in it plays back without them to the same state,
 // and rand stands where it would without them.
