@@ -68,7 +68,7 @@ int DemoLinePrint(const DemoOutcome *outcome)
 static char recordPath[4096];
 static char recordTemp[4096 + 8];
 static FILE *recordFile;
-static int recordWriteFailed;
+static int recordWriteFailure;   // errno of the first write that failed; the close reports it
 static int recordCapNoted;
 static int recordSteps;
 
@@ -115,6 +115,12 @@ static void DemoRecordSignalsCatch()
         sigemptyset(&catcher.sa_mask);
         sigaction(recordSignals[i], &catcher, nullptr);
     }
+}
+
+// The reason a stream write just failed; a stream may fail without saying why.
+static int DemoRecordErrno()
+{
+    return errno ? errno : EIO;
 }
 
 static int DemoRecordFail(char *error, size_t errorSize, const char *what, int failure)
@@ -175,7 +181,7 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
     DemoRecordSignalsCatch();
     DemoClear(seed);
     DemoLeftoversClear();
-    recordWriteFailed = DemoWriteHeader(recordFile, seed) != 0;
+    recordWriteFailure = DemoWriteHeader(recordFile, seed) != 0 ? DemoRecordErrno() : 0;
     recordCapNoted = 0;
     return 0;
 }
@@ -220,8 +226,9 @@ int DemoRecordGame()
     DemoControlsRelease();
     if (!recorded)
         return 0;
-    if (DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0)
-        recordWriteFailed = 1;
+    if ((DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0) &&
+        !recordWriteFailure)
+        recordWriteFailure = DemoRecordErrno();
     DemoOutcome &outcome = demoOutcomes[demoGameCount - 1];
     DemoOutcomeTake(recordSteps, &outcome);
     DemoLinePrint(&outcome);
@@ -232,9 +239,11 @@ int DemoRecordClose(char *error, size_t errorSize)
 {
     if (!recordFile)
         return 0;
-    int failure = 0;
-    if (DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0 || recordWriteFailed)
-        failure = errno ? errno : EIO;
+    // By now errno is whatever the menu and the display left; a game lost on the way is told
+    // by the reason it was lost.
+    int failure = recordWriteFailure;
+    if ((DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0) && !failure)
+        failure = DemoRecordErrno();
     if (fsync(fileno(recordFile)) != 0 && !failure && errno != EINVAL)
         failure = errno;
     if (fclose(recordFile) != 0 && !failure)

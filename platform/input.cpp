@@ -12,6 +12,13 @@ static void KeyPollSystem()
 void (*keyPollHook)() = KeyPollSystem;
 int inputLowCpu;
 
+static void InputSleepSystem(unsigned ms)
+{
+    rest(ms);
+}
+
+void (*inputSleepHook)(unsigned ms) = InputSleepSystem;
+
 constexpr int WAIT_NAP_MS = 10;
 constexpr int MS_PER_TICK = 10;
 
@@ -41,7 +48,7 @@ int KeyPoll()
 int InputWaitPoll()
 {
     if (inputLowCpu)
-        rest(WAIT_NAP_MS);
+        inputSleepHook(WAIT_NAP_MS);
     return KeyPoll();
 }
 
@@ -50,7 +57,7 @@ int InputWaitPoll()
 void InputIdle(long ticksUntilDue)
 {
     if (ticksUntilDue > 1)
-        rest(static_cast<unsigned>((ticksUntilDue - 1) * MS_PER_TICK));
+        inputSleepHook(static_cast<unsigned>((ticksUntilDue - 1) * MS_PER_TICK));
     else if (ticksUntilDue == 1)
-        rest(1);
+        inputSleepHook(1);
 }

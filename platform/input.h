@@ -36,6 +36,8 @@ extern void (*keyPollHook)();
 
 // With --low-cpu the waits sleep instead of spinning; without it they behave as before.
 extern int inputLowCpu;
+// Every sleep of the waits, in milliseconds: the library's rest, unless a test counts the naps.
+extern void (*inputSleepHook)(unsigned ms);
 
 // One pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of about 10 ms, then
 // KeyPoll.

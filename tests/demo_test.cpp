@@ -5,13 +5,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -446,6 +450,26 @@ TEST_F(DemoFileTest, LoadNamesMissingUnreadableAndHugeFiles)
     EXPECT_EQ(demoGames[0].steps, 2);
 }
 
+// A demo of exactly the cap is read; one byte more, a blank line the reader would pass over, is
+// refused for its size alone.
+TEST_F(DemoFileTest, LoadTakesAFileOfExactlyTheCap)
+{
+    std::string text = HEAD + "game 2\n2 L\nend\n";
+    text.reserve(DEMO_FILE_MAX + 1);
+    while (text.size() < static_cast<size_t>(DEMO_FILE_MAX)) {
+        const size_t line = std::min<size_t>(DEMO_FILE_MAX - text.size(), 1024);
+        text += std::string(line - 1, '#') + "\n";   // comment lines, the last one maybe blank
+    }
+    char error[DEMO_ERROR_SIZE];
+    { std::ofstream("full.demo", std::ios::binary) << text; }
+    ASSERT_EQ(fs::file_size("full.demo"), static_cast<uintmax_t>(DEMO_FILE_MAX));
+    EXPECT_EQ(DemoLoad("full.demo", error, sizeof error), 0) << error;
+    EXPECT_EQ(demoGameCount, 1);
+    { std::ofstream("full.demo", std::ios::binary | std::ios::app) << "\n"; }
+    EXPECT_EQ(DemoLoad("full.demo", error, sizeof error), -1);
+    EXPECT_STREQ(error, "full.demo: larger than a demo may be (33554432 bytes)");
+}
+
 TEST_F(DemoFileTest, RecordRefusesAFileItCannotCreate)
 {
     fs::create_directory("folder");
@@ -624,6 +648,19 @@ TEST_F(DemoPlayTest, StepsAfterTheQuitAreRecordedAndReplayed)
     EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out));
 }
 
+// The first game ends on Up and the quit key, and the second holds them from its first step:
+// each game keeps a run of its own, so the file reads back as the two games and plays them alike.
+TEST_F(DemoPlayTest, AGameStartingOnTheControlsThePreviousEndedOnHasARunOfItsOwn)
+{
+    const auto up = [](clock_t) { Hold(CONTROL_UP, true); };
+    const std::string out = Record(21, {{up, 200}, {up, 0}});
+    EXPECT_EQ(File("game.demo"), "tessarin-demo 1\nseed 21\ngame 100\n99 U\n1 UQ\n"
+                                 "game 1\n1 UQ\nend\n");
+    const std::vector<std::string> recorded = DemoLines(out);
+    ASSERT_EQ(recorded.size(), 2u);
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+}
+
 // Nothing outside the game steps and game start draws from rand: not the title, not the menu,
 // not a pause. A demo recorded with all three in it plays back without them to the same state,
 // and rand stands where it would without them.
@@ -727,6 +764,73 @@ TEST_F(DemoPlayTest, RecordingReplacesTheFileOnlyWhenClosed)
     EXPECT_EQ(File("game.demo").rfind("tessarin-demo 1\nseed 3\ngame ", 0), 0u);
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
     EXPECT_EQ(fs::status("game.demo").permissions() & fs::perms::owner_write, fs::perms::owner_write);
+}
+
+// Puts a full disk under the recording's temporary file, through the descriptor the recorder's
+// stream writes to (found in /proc/self/fd): every write fails with ENOSPC, as on a full disk,
+// until the destructor frees the disk up again and the file takes writes at its end once more.
+class DiskFull {
+public:
+    explicit DiskFull(const fs::path &file)
+    {
+        const fs::path target = fs::canonical(file);
+        for (const auto &e : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code failed;
+            if (fs::read_symlink(e.path(), failed) == target && !failed)
+                fd = std::stoi(e.path().filename().string());
+        }
+        EXPECT_GE(fd, 0) << "no descriptor open on " << target;
+        const int full = open("/dev/full", O_WRONLY);
+        EXPECT_GE(full, 0);
+        if (fd < 0 || full < 0)
+            return;
+        saved = dup(fd);
+        EXPECT_EQ(dup2(full, fd), fd);
+        close(full);
+    }
+    ~DiskFull()
+    {
+        if (saved >= 0) {
+            dup2(saved, fd);
+            close(saved);
+        }
+    }
+
+private:
+    int fd = -1;
+    int saved = -1;
+};
+
+// The disk is full while the second of three games is written out and has room again for the
+// third: the file would lack a game, so the close says so and the old demo stays as it was.
+TEST_F(DemoPlayTest, AWriteThatFailedOnTheWayFailsTheCloseAndKeepsTheOldFile)
+{
+    { std::ofstream("game.demo") << "old demo"; }
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 3, error, sizeof error), 0) << error;
+    fs::path temp;
+    for (const auto &e : fs::directory_iterator("."))
+        if (e.path().filename() != "game.demo")
+            temp = e.path();
+    ASSERT_FALSE(temp.empty());
+    const Script s{Busy, 100};
+    for (int game = 0; game < 3; game++) {
+        ClockRun(s);
+        std::optional<DiskFull> full;
+        if (game == 1)
+            full.emplace(temp);
+        testing::internal::CaptureStdout();
+        DemoRecordGame();
+        testing::internal::GetCapturedStdout();
+    }
+    testClockHook = nullptr;
+    ReleaseAll();
+    errno = EAGAIN;   // as the menu and the display leave it between the games and the close
+    EXPECT_EQ(DemoRecordClose(error, sizeof error), -1);
+    EXPECT_STREQ(error, "game.demo: cannot record: No space left on device");
+    EXPECT_EQ(File("game.demo"), "old demo");
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+        << "the broken recording is gone";
 }
 
 }   // namespace

@@ -107,6 +107,16 @@ Bytes Grown(Bytes bytes, size_t count)
     return bytes;
 }
 
+// An indexed picture whose palette claims `colours` entries, its pixels moved past all of them:
+// the offset and the size fit the claim, so only the count itself can be refused.
+Bytes PaletteClaiming(int bits, int width, uint32_t colours)
+{
+    const uint32_t claimed = 54 + 4 * colours, held = 54 + 4 * (1u << bits);
+    const Bytes b = Patched(Patched(Bmp({.bits = bits, .width = width}), 46, colours, 4), 10,
+                            claimed, 4);
+    return claimed > held ? Grown(b, claimed - held) : b;
+}
+
 // A WAV from its chunks in order; `Fmt` and `Data` make the usual ones.
 struct Chunk {
     const char *tag;
@@ -180,6 +190,7 @@ TEST_F(FileCheckTest, ImageGateAcceptsWhatWritersSaveAndRefusesDamage)
         {"bit fields 5-5-5", Bmp({.bits = 16, .compression = 3, .redMask = 0x7C00}), LOADS},
         {"bit fields 8-8-8", Bmp({.bits = 32, .compression = 3}), LOADS},
         {"bytes after the pixels", Grown(plain, 100), LOADS},
+        {"all 256 colours counted", PaletteClaiming(8, 7, 256), LOADS},
         {"shorter palette, colours counted",
          Cut(Patched(Patched(Bmp({.bits = 4, .width = 8}), 46, 4, 4), 10, 54 + 16, 4), 54 + 16 + 20),
          LOADS},
@@ -218,7 +229,9 @@ TEST_F(FileCheckTest, ImageGateAcceptsWhatWritersSaveAndRefusesDamage)
          REFUSED},
         {"offset inside the header", Patched(plain, 10, 40, 4), REFUSED},
         {"offset inside the palette", Patched(indexed, 10, 54 + 100, 4), REFUSED},
-        {"more colours than 8 bits hold", Patched(indexed, 46, 257, 4), REFUSED},
+        {"more colours than 8 bits hold", PaletteClaiming(8, 7, 257), REFUSED},
+        {"more colours than 4 bits hold", PaletteClaiming(4, 9, 17), REFUSED},
+        {"more colours than 1 bit holds", PaletteClaiming(1, 33, 3), REFUSED},
         {"header size 0", Patched(plain, 14, 0, 4), REFUSED},
         {"header size 64000", Patched(plain, 14, 64000, 4), REFUSED},
         {"124-byte header cut short", Cut(Bmp({.headerSize = 124}), 100), REFUSED},

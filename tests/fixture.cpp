@@ -23,6 +23,9 @@ clock_t testClockNow;
 std::function<void()> testClockHook;
 std::function<void()> testKeyHook;
 
+// Taken before main runs: the library's sleep, whatever a test puts there later.
+static void (*const sleepSystem)(unsigned ms) = inputSleepHook;
+
 static clock_t TestClockRead()
 {
     if (testClockHook)
@@ -104,6 +107,7 @@ void TestInputReset()
     testKeyHook = nullptr;
     gameClock = TestClockRead;
     keyPollHook = TestKeyPoll;
+    inputSleepHook = sleepSystem;
 }
 
 int TestSpritesInUse()

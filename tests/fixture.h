@@ -26,7 +26,8 @@ extern std::function<void()> testClockHook;
 // Called on every KeyPoll.
 extern std::function<void()> testKeyHook;
 
-// Releases every key, installs the test clock and key hooks, and clears both hooks.
+// Releases every key, installs the test clock and key hooks, clears both hooks, and gives the
+// waits the library's sleep back.
 void TestInputReset();
 
 // Sprite slots taken, of every type.

@@ -2,6 +2,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
+#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 namespace {
@@ -343,6 +345,62 @@ TEST_F(GameStepTest, LeavingARoomEndsEveryFeatureOfIt)
         EXPECT_EQ(droppersActive != 0, c.droppers);
         EXPECT_EQ(alienCount, 0);
         EXPECT_EQ(SpritesOutsideEffects(), 1 + c.sprites);
+    }
+}
+
+// A room of nothing but what a case puts in it, the ship resting far away on the left.
+class GameStepOrderTest : public HeadlessTest {
+protected:
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        GameStart();
+        SpecialsClear(roomIndex);
+        ExplosionsInit();
+        memset(roomMap, TILE_EMPTY, sizeof roomMap);
+    }
+    // An alien that holds still for the step, and no other coming.
+    static void AlienStill(int x, int y)
+    {
+        waveActive = 1;
+        alienCount = waveLimit = 1;
+        aliens[0] = Alien{x, y, 0, 0, SpriteCreate(SPRITE_TYPE_ALIEN_1), 0, 1000, 0};
+        SpriteMoveXY(aliens[0].sprite, 0, x, y);
+    }
+};
+
+// The step's move carries a Rocket 4 pixels right, to (300, 100), where it reaches a wall cell
+// (column 10, row 3) and a target in the same step. The hits come first: the target goes, and the
+// Rocket is spent on it without bursting on the wall. A block is a wall in the map as well, so a
+// Rocket tested against the walls first could never break one.
+TEST_F(GameStepOrderTest, ARocketAtAWallHitsItsTargetFirst)
+{
+    struct Case {
+        const char *target;
+        bool block;
+        int explosions;   // the target's own: a kill's burst, or a block's two big explosions
+    } cases[] = {{"an alien before a wall", false, 4}, {"a block", true, 126}};
+    const int wallCell = 3 * MAP_COLUMNS + 10;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.target);
+        SetUp();
+        if (c.block) {
+            ASSERT_EQ(BlockAdd(SPECIAL_BLOCK_A, 10, 3, roomMap), 0);
+        } else {
+            roomMap[wallCell] = 1;
+            AlienStill(270, 100);
+        }
+        ASSERT_EQ(WeaponCreate(296, 100, 1, 0, WEAPON_ROCKET), 0);
+        GameStep();
+        for (const Weapon *w : weapons)
+            EXPECT_EQ(w, nullptr) << "the Rocket is spent";
+        if (c.block) {
+            EXPECT_LE(blocks[0].sprite, 0) << "the block is broken";
+            EXPECT_EQ(roomMap[wallCell], TILE_EMPTY);
+        } else {
+            EXPECT_EQ(aliens[0].x, -1) << "the alien is killed";
+        }
+        EXPECT_EQ(explosionCount, c.explosions) << "no blast of the Rocket's own";
     }
 }
 

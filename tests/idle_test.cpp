@@ -73,4 +73,44 @@ TEST_F(IdleLoopTest, StallIsCaughtUpWithoutSleepingInBetween)
         EXPECT_GE(ticks, 1) << "the hook ran while a step was due";
 }
 
+// The sleep itself, given the ticks until the next step is due: the whole ticks before the due
+// one in a single sleep, 1 ms naps through the last one, nothing once due. A pass of a wait loop
+// naps 10 ms before its poll, and only with --low-cpu.
+class InputSleepTest : public HeadlessTest {
+protected:
+    static inline std::string *trace;
+    std::string events;
+
+    static void Sleep(unsigned ms) { *trace += "s" + std::to_string(ms) + " "; }
+
+    void SetUp() override
+    {
+        HeadlessTest::SetUp();
+        trace = &events;
+        inputSleepHook = Sleep;
+        testKeyHook = [this] { events += "p "; };
+    }
+};
+
+TEST_F(InputSleepTest, IdleSleepsUntilTheDueTickAndTheWaitsNapBeforeTheirPoll)
+{
+    struct Case {
+        long ticksUntilDue;
+        const char *sleeps;
+    } cases[] = {
+        {-50, ""}, {-1, ""}, {0, ""}, {1, "s1 "}, {2, "s10 "}, {3, "s20 "}, {101, "s1000 "},
+    };
+    for (const Case &c : cases) {
+        events.clear();
+        InputIdle(c.ticksUntilDue);
+        EXPECT_EQ(events, c.sleeps) << c.ticksUntilDue << " ticks until due";
+    }
+    for (int lowCpu : {0, 1}) {
+        inputLowCpu = lowCpu;
+        events.clear();
+        InputWaitPoll();
+        EXPECT_EQ(events, lowCpu ? "s10 p " : "p ") << "low-cpu " << lowCpu;
+    }
+}
+
 }   // namespace
