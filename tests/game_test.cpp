@@ -348,7 +348,7 @@ TEST_F(GameStepTest, LeavingARoomEndsEveryFeatureOfIt)
     }
 }
 
-// A room of nothing but what a case puts in it, the ship resting far away on the left.
+// A room of nothing but what a case puts in it; the ship is far off, where the game starts it.
 class GameStepOrderTest : public HeadlessTest {
 protected:
     void SetUp() override
@@ -359,7 +359,7 @@ protected:
         ExplosionsInit();
         memset(roomMap, TILE_EMPTY, sizeof roomMap);
     }
-    // An alien that holds still for the step, and no other coming.
+    // An alien that holds still for its path step of 1000 steps, and no other coming.
     static void AlienStill(int x, int y)
     {
         waveActive = 1;
