@@ -3,7 +3,7 @@
 #   <prefix>/lib/games/tessarin/tessarin     the game itself
 #   <prefix>/share/games/tessarin/           its pictures and sounds, the launcher's working folder
 #   <prefix>/share/applications, icons/hicolor, metainfo, man/man6   desktop integration
-#   <prefix>/share/doc/tessarin/changelog.gz
+#   <prefix>/share/doc/tessarin/changelog.gz, copyright
 include(GNUInstallDirs)
 
 set(TESSARIN_INSTALL_LAUNCHER_DIR games CACHE STRING "Folder of the tessarin launcher, under the prefix")
@@ -49,6 +49,19 @@ foreach(size ${TESSARIN_ICON_SIZES})
 endforeach()
 install(FILES ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The machine-readable Debian copyright file, with the licence text of LICENSE (the MIT licence,
+# which Debian calls Expat), installed plain as Debian requires.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE TESSARIN_LICENSE)
+if(NOT TESSARIN_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE lacks a line 'Copyright (c) YEAR HOLDER' and the licence after it")
+endif()
+set(TESSARIN_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REPLACE "\n\n" "\n.\n" TESSARIN_LICENSE_TEXT "${CMAKE_MATCH_2}")
+string(REPLACE "\n" "\n " TESSARIN_LICENSE_TEXT " ${TESSARIN_LICENSE_TEXT}")
+configure_file(dist/copyright.in ${TESSARIN_DIST_DIR}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${TESSARIN_DIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 find_program(TESSARIN_GZIP gzip REQUIRED)
 set(TESSARIN_MAINTAINER "The Tessarin team <tessarin@example.org>")

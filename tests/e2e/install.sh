@@ -2,11 +2,14 @@
 # The game as a player installs it: cmake --install into a folder whose path holds spaces, and the
 # .deb from cpack unpacked with dpkg-deb. Each copy is started through its launcher from another
 # folder, must reach the menu and quit with status 0 on Esc; a demo recorded by a relative name
-# lands in the folder the launcher was started from.
+# lands in the folder the launcher was started from. Both copies carry the copyright file in the
+# machine-readable Debian form, and lintian (where installed) finds no error or warning in the .deb
+# and, unless the build carries sanitizers, no missing hardening.
 #   install.sh GAME_FOLDER   (the build tree is the folder above it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
+. "$here/lib_dep5.sh"
 
 game_setup install.sh "${1-}"
 build=$(dirname "$game")
@@ -23,7 +26,7 @@ installed_files=(
     share/applications/tessarin.desktop
     share/metainfo/org.tessarin.tessarin.metainfo.xml
     share/man/man6/tessarin.6.gz
-    share/doc/tessarin/changelog.gz
+    share/doc/tessarin/changelog.gz share/doc/tessarin/copyright
     share/icons/hicolor/32x32/apps/tessarin.png share/icons/hicolor/48x48/apps/tessarin.png
     share/icons/hicolor/64x64/apps/tessarin.png share/icons/hicolor/128x128/apps/tessarin.png
     share/icons/hicolor/256x256/apps/tessarin.png
@@ -35,6 +38,7 @@ check_files() {   # check_files PREFIX_FOLDER
         [ -f "$1/$f" ] || fail "$f missing under $1"
     done
     [ -x "$1/games/tessarin" ] || fail "the launcher is not executable"
+    dep5_fault "$1/share/doc/tessarin/copyright" >"$work/dep5" || fail "copyright: $(cat "$work/dep5")"
 }
 
 screen_state() {
