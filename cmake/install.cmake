@@ -36,6 +36,18 @@ configure_file(dist/tessarin.metainfo.xml.in ${TESSARIN_DIST_DIR}/${TESSARIN_APP
 
 install(PROGRAMS ${TESSARIN_DIST_DIR}/tessarin DESTINATION ${TESSARIN_INSTALL_LAUNCHER_DIR})
 install(TARGETS tessarin RUNTIME DESTINATION ${TESSARIN_INSTALL_GAME_DIR})
+# A stripped install (cmake --install --strip, and cpack) also drops what Debian's own packages
+# drop: the compilers' banners in .comment and the .note section.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP AND EXISTS [[${CMAKE_STRIP}]])
+    set(game \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_GAME_DIR}/tessarin\")
+    execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
+                            \"\${game}\" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"strip could not take .comment out of \${game}\")
+    endif()
+  endif()
+")
 install(FILES ${TESSARIN_GAME_DIR}/blocks.bmp ${TESSARIN_GAME_DIR}/sprites.bmp
               ${TESSARIN_GAME_DIR}/back.bmp ${TESSARIN_GAME_DIR}/calyxlogo.bmp
               ${TESSARIN_GAME_DIR}/tessarinlogo.bmp

@@ -97,4 +97,22 @@ grep -qx 'Exec=/usr/games/tessarin' "$unpacked/usr/share/applications/tessarin.d
     || fail "the packaged desktop entry does not start /usr/games/tessarin"
 play_to_menu_and_quit "$unpacked/usr/games/tessarin" "$elsewhere"
 
+# Lintian's errors and warnings, and its hardening tags at any level (a sanitizer build has no
+# fortified calls, so there they may stay). It warns when run as root; that line is not about the
+# package.
+if command -v lintian >/dev/null; then
+    lintian -I "$deb" >"$work/lintian" 2>&1 || fail "lintian failed: $(cat "$work/lintian")"
+    allowed='^running with root privileges is not recommended!$|^[IP]: '
+    if grep -q '^TESSARIN_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+        note "a sanitizer build: its hardening tags are not counted"
+    else
+        allowed='^running with root privileges is not recommended!$|^[IP]: [^ ]+ (?!hardening-)'
+    fi
+    faults=$(grep -Pv "$allowed" "$work/lintian")
+    [ -z "$faults" ] || fail "lintian on the .deb:"$'\n'"$faults"
+    note "lintian: $(grep -c '^[IP]: ' "$work/lintian") info tags, no error or warning"
+else
+    note "lintian is not installed: the package is not linted"
+fi
+
 echo "install: ok"
