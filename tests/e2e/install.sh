@@ -3,8 +3,9 @@
 # .deb from cpack unpacked with dpkg-deb. Each copy is started through its launcher from another
 # folder, must reach the menu and quit with status 0 on Esc; a demo recorded by a relative name
 # lands in the folder the launcher was started from. Both copies carry the copyright file in the
-# machine-readable Debian form, and lintian (where installed) finds no error or warning in the .deb
-# and, unless the build carries sanitizers, no missing hardening.
+# machine-readable Debian form; the packaged game is stripped of .symtab and .comment, and lintian
+# (where installed) finds no error or warning in the .deb and, unless the build carries
+# sanitizers, no missing hardening.
 #   install.sh GAME_FOLDER   (the build tree is the folder above it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -95,6 +96,11 @@ dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
 check_files "$unpacked/usr"
 grep -qx 'Exec=/usr/games/tessarin' "$unpacked/usr/share/applications/tessarin.desktop" \
     || fail "the packaged desktop entry does not start /usr/games/tessarin"
+# Stripped as Debian strips: no symbol table, no compiler banner.
+sections=$(readelf -S -W "$unpacked/usr/lib/games/tessarin/tessarin") || fail "readelf failed"
+for section in .symtab .comment; do
+    ! grep -qF " $section " <<<"$sections" || fail "the packaged game still has its $section section"
+done
 play_to_menu_and_quit "$unpacked/usr/games/tessarin" "$elsewhere"
 
 # Lintian's errors and warnings, and its hardening tags at any level (a sanitizer build has no
