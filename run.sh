@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
 # Sets up a fresh Debian 12 machine, builds the game and its assets, then plays or tests.
-#   bash run.sh play    build and start the game
-#   bash run.sh test    build and run every test, also under AddressSanitizer and UBSan, then
-#                       the fuzz targets
+#   bash run.sh play    build the game and its assets, nothing else, and start it
+#   bash run.sh test    build everything and run every test, also under AddressSanitizer and
+#                       UBSan, then the fuzz targets
 #   bash run.sh figures build and print the performance figures, and plot the draw pass
 set -euo pipefail
 cd "$(dirname "$0")"
 
-PACKAGES=(build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
-          xvfb xdotool imagemagick x11-utils alsa-utils clang libclang-rt-14-dev
-          libpng-dev dpkg-dev file desktop-file-utils appstream mandoc man-db)
+# What building and playing the game need (dpkg-dev: the build reads its hardening flags from
+# dpkg-buildflags); the tests, the tools they run and the package checks need the rest.
+PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev)
+TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils alsa-utils
+               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian)
 
-install_missing() {
+install_missing() {   # install_missing PACKAGE...
     local missing=()
-    for p in "${PACKAGES[@]}"; do
+    for p in "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
@@ -26,10 +28,14 @@ install_missing() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
 }
 
-build() {   # build DIR [cmake options...]
+configure() {   # configure DIR [cmake options...]
     local dir=$1; shift
     cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
-    cmake --build "$dir" -j"$(nproc)"
+}
+
+build() {   # build DIR [cmake options...]
+    configure "$@"
+    cmake --build "$1" -j"$(nproc)"
 }
 
 # The end-to-end scripts play the real game in real time: one at a time, so a small machine keeps
@@ -52,22 +58,22 @@ run_fuzz() {
 
 case "${1:-}" in
     play)
-        install_missing
-        build build
+        install_missing "${PACKAGES[@]}"
+        configure build -DTESSARIN_TESTS=OFF -DTESSARIN_BENCH=OFF
+        cmake --build build -j"$(nproc)" --target tessarin assets
         cd build/game && exec ./tessarin
         ;;
     test)
-        install_missing
-        build build -DTESSARIN_WERROR=ON
+        install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
+        build build -DTESSARIN_WERROR=ON -DTESSARIN_TESTS=ON -DTESSARIN_BENCH=ON
         run_tests build
         build build-sanitize -DTESSARIN_WERROR=ON -DTESSARIN_SANITIZE=ON -DTESSARIN_BENCH=OFF
         ASAN_OPTIONS=detect_leaks=0 run_tests build-sanitize
         run_fuzz
         ;;
     figures)
-        PACKAGES+=(gnuplot-nox valgrind)
-        install_missing
-        build build
+        install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" gnuplot-nox valgrind
+        build build -DTESSARIN_TESTS=ON -DTESSARIN_BENCH=ON
         bash bench/figures.sh build
         ;;
     *)

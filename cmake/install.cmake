@@ -3,7 +3,7 @@
 #   <prefix>/lib/games/tessarin/tessarin     the game itself
 #   <prefix>/share/games/tessarin/           its pictures and sounds, the launcher's working folder
 #   <prefix>/share/applications, icons/hicolor, metainfo, man/man6   desktop integration
-#   <prefix>/share/doc/tessarin/changelog.gz
+#   <prefix>/share/doc/tessarin/changelog.gz, copyright
 include(GNUInstallDirs)
 
 set(TESSARIN_INSTALL_LAUNCHER_DIR games CACHE STRING "Folder of the tessarin launcher, under the prefix")
@@ -36,6 +36,18 @@ configure_file(dist/tessarin.metainfo.xml.in ${TESSARIN_DIST_DIR}/${TESSARIN_APP
 
 install(PROGRAMS ${TESSARIN_DIST_DIR}/tessarin DESTINATION ${TESSARIN_INSTALL_LAUNCHER_DIR})
 install(TARGETS tessarin RUNTIME DESTINATION ${TESSARIN_INSTALL_GAME_DIR})
+# A stripped install (cmake --install --strip, and cpack) also drops what Debian's own packages
+# drop: the compilers' banners in .comment and the .note section.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP AND EXISTS [[${CMAKE_STRIP}]])
+    set(game \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_GAME_DIR}/tessarin\")
+    execute_process(COMMAND [[${CMAKE_STRIP}]] --remove-section=.comment --remove-section=.note
+                            \"\${game}\" RESULT_VARIABLE status)
+    if(NOT status EQUAL 0)
+      message(FATAL_ERROR \"strip could not take .comment out of \${game}\")
+    endif()
+  endif()
+")
 install(FILES ${TESSARIN_GAME_DIR}/blocks.bmp ${TESSARIN_GAME_DIR}/sprites.bmp
               ${TESSARIN_GAME_DIR}/back.bmp ${TESSARIN_GAME_DIR}/calyxlogo.bmp
               ${TESSARIN_GAME_DIR}/tessarinlogo.bmp
@@ -49,6 +61,19 @@ foreach(size ${TESSARIN_ICON_SIZES})
 endforeach()
 install(FILES ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)
+
+# The machine-readable Debian copyright file, with the licence text of LICENSE (the MIT licence,
+# which Debian calls Expat), installed plain as Debian requires.
+file(READ ${PROJECT_SOURCE_DIR}/LICENSE TESSARIN_LICENSE)
+if(NOT TESSARIN_LICENSE MATCHES "Copyright \\(c\\) ([^\n]+)\n\n(.*[^\n])\n*$")
+  message(FATAL_ERROR "LICENSE lacks a line 'Copyright (c) YEAR HOLDER' and the licence after it")
+endif()
+set(TESSARIN_COPYRIGHT "${CMAKE_MATCH_1}")
+string(REPLACE "\n\n" "\n.\n" TESSARIN_LICENSE_TEXT "${CMAKE_MATCH_2}")
+string(REPLACE "\n" "\n " TESSARIN_LICENSE_TEXT " ${TESSARIN_LICENSE_TEXT}")
+configure_file(dist/copyright.in ${TESSARIN_DIST_DIR}/copyright @ONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/LICENSE)
+install(FILES ${TESSARIN_DIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 find_program(TESSARIN_GZIP gzip REQUIRED)
 set(TESSARIN_MAINTAINER "The Tessarin team <tessarin@example.org>")

@@ -2,11 +2,15 @@
 # The game as a player installs it: cmake --install into a folder whose path holds spaces, and the
 # .deb from cpack unpacked with dpkg-deb. Each copy is started through its launcher from another
 # folder, must reach the menu and quit with status 0 on Esc; a demo recorded by a relative name
-# lands in the folder the launcher was started from.
+# lands in the folder the launcher was started from. Both copies carry the copyright file in the
+# machine-readable Debian form; the packaged game is stripped of .symtab and .comment, and lintian
+# (where installed) finds no error or warning in the .deb and, unless the build carries
+# sanitizers, no missing hardening.
 #   install.sh GAME_FOLDER   (the build tree is the folder above it)
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
+. "$here/lib_dep5.sh"
 
 game_setup install.sh "${1-}"
 build=$(dirname "$game")
@@ -23,7 +27,7 @@ installed_files=(
     share/applications/tessarin.desktop
     share/metainfo/org.tessarin.tessarin.metainfo.xml
     share/man/man6/tessarin.6.gz
-    share/doc/tessarin/changelog.gz
+    share/doc/tessarin/changelog.gz share/doc/tessarin/copyright
     share/icons/hicolor/32x32/apps/tessarin.png share/icons/hicolor/48x48/apps/tessarin.png
     share/icons/hicolor/64x64/apps/tessarin.png share/icons/hicolor/128x128/apps/tessarin.png
     share/icons/hicolor/256x256/apps/tessarin.png
@@ -35,6 +39,7 @@ check_files() {   # check_files PREFIX_FOLDER
         [ -f "$1/$f" ] || fail "$f missing under $1"
     done
     [ -x "$1/games/tessarin" ] || fail "the launcher is not executable"
+    dep5_fault "$1/share/doc/tessarin/copyright" >"$work/dep5" || fail "copyright: $(cat "$work/dep5")"
 }
 
 screen_state() {
@@ -91,6 +96,29 @@ dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
 check_files "$unpacked/usr"
 grep -qx 'Exec=/usr/games/tessarin' "$unpacked/usr/share/applications/tessarin.desktop" \
     || fail "the packaged desktop entry does not start /usr/games/tessarin"
+# Stripped as Debian strips: no symbol table, no compiler banner.
+sections=$(readelf -S -W "$unpacked/usr/lib/games/tessarin/tessarin") || fail "readelf failed"
+for section in .symtab .comment; do
+    ! grep -qF " $section " <<<"$sections" || fail "the packaged game still has its $section section"
+done
 play_to_menu_and_quit "$unpacked/usr/games/tessarin" "$elsewhere"
+
+# Lintian's errors and warnings, and its hardening tags at any level (a sanitizer build has no
+# fortified calls, so there they may stay). It warns when run as root; that line is not about the
+# package.
+if command -v lintian >/dev/null; then
+    lintian -I "$deb" >"$work/lintian" 2>&1 || fail "lintian failed: $(cat "$work/lintian")"
+    allowed='^running with root privileges is not recommended!$|^[IP]: '
+    if grep -q '^TESSARIN_SANITIZE:BOOL=ON$' "$build/CMakeCache.txt"; then
+        note "a sanitizer build: its hardening tags are not counted"
+    else
+        allowed='^running with root privileges is not recommended!$|^[IP]: [^ ]+ (?!hardening-)'
+    fi
+    faults=$(grep -Pv "$allowed" "$work/lintian")
+    [ -z "$faults" ] || fail "lintian on the .deb:"$'\n'"$faults"
+    note "lintian: $(grep -c '^[IP]: ' "$work/lintian") info tags, no error or warning"
+else
+    note "lintian is not installed: the package is not linted"
+fi
 
 echo "install: ok"
