@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "platform/window.h"
+
 static void KeyPollSystem()
 {
     if (keyboard_needs_poll())
@@ -42,7 +44,9 @@ int InputWaitPoll()
 {
     if (inputLowCpu)
         rest(WAIT_NAP_MS);
-    return KeyPoll();
+    KeyPoll();
+    WindowServe();
+    return 0;
 }
 
 // The clock's ticks are 10 ms but their phase is unknown: sleep through the whole ticks before the
