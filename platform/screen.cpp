@@ -151,6 +151,10 @@ static void ScreenModeTake(const ScreenMode *mode)
 
 int ScreenToggle(char *reason, size_t reasonSize)
 {
+    if (!gfx_driver) {
+        snprintf(reason, reasonSize, "no display mode to switch from");
+        return 1;
+    }
     const bool toFull = ScreenWindowed();
     int desktopWidth = 0;
     int desktopHeight = 0;

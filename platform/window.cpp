@@ -16,6 +16,7 @@
 
 void (*windowTargetHook)();
 int (*windowRescueHook)();
+int (*windowSwitchHook)(char *reason, size_t reasonSize) = ScreenToggle;
 
 static std::atomic<int> closeRequested;
 static std::atomic<int> focusOut;
@@ -155,7 +156,7 @@ int WindowEventsInstall()
 static int WindowSwitch()
 {
     char reason[192];
-    const int result = ScreenToggle(reason, sizeof reason);
+    const int result = windowSwitchHook(reason, sizeof reason);
     if (result < 0) {
         char message[256];
         snprintf(message, sizeof message, "tessarin: cannot switch the display (%s) nor go back",
@@ -174,8 +175,7 @@ static int WindowSwitch()
 int WindowServe()
 {
     int switched = 0;
-    // Without a screen mode (tests, tools) there is nothing to switch.
-    if (switchAsked.exchange(0) && gfx_driver)
+    if (switchAsked.exchange(0))
         switched = WindowSwitch();
     if (shotAsked.exchange(0))
         ShotTake(ScreenTarget());

@@ -3,6 +3,8 @@
 // focus, and a display connection that breaks.
 #pragma once
 
+#include <cstddef>
+
 // Installs the close button, keyboard and focus callbacks and the X connection's I/O error
 // handler; SystemStartup calls it once the screen is open.
 int WindowEventsInstall();
@@ -33,6 +35,8 @@ int WindowServe();
 
 // Called after a switch, since where the game draws has changed (the sprite engine keeps it).
 extern void (*windowTargetHook)();
+// Carries out a switch: ScreenToggle, replaced in tests.
+extern int (*windowSwitchHook)(char *reason, size_t reasonSize);
 // Called when the program must end at once (a lost display, no display mode left to go back to),
 // before the process exits; it must be async-signal-safe (it may run in the library's X thread).
 extern int (*windowRescueHook)();
