@@ -90,19 +90,14 @@ int WindowKeyPressTake(int scancode)
     return keyPressed[scancode].exchange(0);
 }
 
-int WindowPressesForget()
-{
-    for (auto &pressed : keyPressed)
-        pressed = 0;
-    return 0;
-}
-
 int WindowEventsReset()
 {
     closeRequested = focusOut = switchAsked = shotAsked = 0;
     for (auto &held : keyHeld)
         held = 0;
-    return WindowPressesForget();
+    for (auto &pressed : keyPressed)
+        pressed = 0;
+    return 0;
 }
 
 static void WindowErrorWrite(const char *text)

@@ -22,10 +22,8 @@ int WindowCloseRequested();
 // Nonzero while another window has the focus and the game is in a window (a full screen grabs
 // the keyboard, which the library reports as a focus change).
 int WindowFocusLost();
-// Whether `scancode` was pressed since the last take (Enter taken by Alt+Enter does not count);
-// WindowPressesForget drops every press noted so far.
+// Whether `scancode` was pressed since the last take (Enter taken by Alt+Enter does not count).
 int WindowKeyPressTake(int scancode);
-int WindowPressesForget();
 // Puts every flag back as a program just started has them.
 int WindowEventsReset();
 

@@ -84,7 +84,6 @@ static int TitlePresents()
 
 int TitleShow()
 {
-    WindowPressesForget();
     if (TitlePresents() || ImageShowCentred("tessarinlogo.bmp") ||
         TitleCredit("Coding", "The Tessarin team"))
         return 1;

@@ -236,8 +236,8 @@ TEST_F(TitleTest, TitleSequenceShowsItsScreensInOrderAndGoesOnWithoutTheGroupLog
 }
 
 // The title waits in naps of 10 ms, 200 to a screen, each one a KeyPoll. The close button cuts it
-// short anywhere; with titleSkipHook (--desktop) so do Space, Enter and Esc, but not a key pressed
-// before the title began, nor Alt+Enter; without the hook the plain game's title runs whole.
+// short anywhere; with titleSkipHook (--desktop) so do Space, Enter and Esc (one pressed as the
+// window opened too), but not Alt+Enter; without the hook the plain game's title runs whole.
 TEST_F(TitleTest, TitleIsCutShortByTheCloseButtonOrWhenAskedByAKey)
 {
     windowSwitchHook = [](char *, size_t) { return 0; };
@@ -254,7 +254,7 @@ TEST_F(TitleTest, TitleIsCutShortByTheCloseButtonOrWhenAskedByAKey)
         {"--desktop: Enter", true, 450, KEY_ENTER, 1, 450},
         {"--desktop: Esc", true, 999, KEY_ESC, 1, 999},
         {"--desktop: close button", true, 10, 0, 1, 10},
-        {"--desktop: Space before the title", true, 0, KEY_SPACE, 0, 1000},
+        {"--desktop: Space before the title", true, 0, KEY_SPACE, 1, 1},
         {"--desktop: Alt+Enter", true, 250, KEY_ALT, 0, 1000},
         {"--desktop: F11", true, 250, KEY_F11, 0, 1000},
         {"--desktop: H", true, 250, KEY_H, 0, 1000},

@@ -89,8 +89,8 @@ note "Depends: $depends"
 unpacked="$work/unpacked package"
 dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
 check_files "$unpacked/usr"
-grep -qx 'Exec=/usr/games/tessarin' "$unpacked/usr/share/applications/tessarin.desktop" \
-    || fail "the packaged desktop entry does not start /usr/games/tessarin"
+grep -qx 'Exec=/usr/games/tessarin --desktop' "$unpacked/usr/share/applications/tessarin.desktop" \
+    || fail "the packaged desktop entry does not start /usr/games/tessarin --desktop"
 play_to_menu_and_quit "$unpacked/usr/games/tessarin" "$elsewhere"
 
 echo "install: ok"
