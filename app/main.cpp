@@ -75,6 +75,8 @@ int main(int argc, char **argv)
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
+    if (gameOptions.demoMode == DEMO_RECORD)
+        DemoRecordSignalsCatch();
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
     DesktopHooksSet();

@@ -129,7 +129,7 @@ static void RescueFlush()
         const ssize_t n = write(rescueOut.fd, rescueOut.buffer + done, rescueOut.used - done);
         if (n > 0)
             done += static_cast<size_t>(n);
-        else if (n < 0 && errno != EINTR)
+        else if (n == 0 || errno != EINTR)
             rescueOut.failed = 1;
     }
     rescueOut.used = 0;
@@ -168,9 +168,10 @@ static int RescueWrite(int fd, uint64_t shown)
     rescueOut.fd = fd;
     rescueOut.failed = 0;
     rescueOut.used = DemoHeaderLines(demoSeed, rescueOut.buffer);
-    for (int game = 0; game < games - 1; game++) {
+    for (int game = 0; game + 1 < games; game++) {
         const DemoGame &g = demoGames[game];
-        RescueGame(game, g.runCount, g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0);
+        const int last = g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
+        RescueGame(game, g.runCount, last);
     }
     if (games > 0)
         RescueGame(games - 1, runs, lastSteps);
@@ -247,8 +248,7 @@ static void DemoRecordExit()
         unlink(recordTemp);
 }
 
-// Called again once the library is up, since it installs handlers of its own at start-up.
-static void DemoRecordSignalsCatch()
+int DemoRecordSignalsCatch()
 {
     for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
         struct sigaction now;
@@ -261,6 +261,7 @@ static void DemoRecordSignalsCatch()
         sigemptyset(&catcher.sa_mask);
         sigaction(recordSignals[i], &catcher, nullptr);
     }
+    return 0;
 }
 
 // Held back while the main thread ends the file: a signal then finds it whole.

@@ -32,6 +32,9 @@ int DemoRecordClose(char *error, size_t errorSize);
 // recording, and so does the end of a program whose display went away. Does nothing unless
 // recording; returns -1 (and says so on standard error) when the file could not be saved.
 int DemoRecordRescue();
+// Catches those signals again, ahead of the handlers the library installs when it starts; the
+// open and each recorded game call it too.
+int DemoRecordSignalsCatch();
 
 // Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
 // stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as

@@ -41,7 +41,9 @@ static int ShotUserDirsLine(const char *p, const char *end, const char *home, ch
     if (p == end || *p++ != '"')
         return -1;
     size_t n = 0;
-    if (end - p >= 5 && memcmp(p, "$HOME", 5) == 0 && (p + 5 == end || p[5] == '/' || p[5] == '"')) {
+    const bool fromHome = end - p >= 5 && memcmp(p, "$HOME", 5) == 0 &&
+                          (p + 5 == end || p[5] == '/' || p[5] == '"');
+    if (fromHome) {
         if (!home || !home[0] || strlen(home) >= outSize)
             return -1;
         n = strlen(home);
@@ -72,8 +74,8 @@ int ShotUserDirsParse(const char *text, size_t length, const char *home, char *o
     int found = -1;
     const char *end = text + length;
     for (const char *p = text; p < end;) {
-        const char *newline = static_cast<const char *>(memchr(p, '\n', static_cast<size_t>(end - p)));
-        const char *lineEnd = newline ? newline : end;
+        const void *newline = memchr(p, '\n', static_cast<size_t>(end - p));
+        const char *lineEnd = newline ? static_cast<const char *>(newline) : end;
         if (ShotUserDirsLine(p, lineEnd, home, line, sizeof line) == 0 &&
             strlen(line) < outSize) {
             memcpy(out, line, strlen(line) + 1);
@@ -136,7 +138,8 @@ int ShotPngWrite(BITMAP *picture, FILE *out)
     static png_byte row[SCREEN_WIDTH * 3];
     if (!picture || picture->w < SCREEN_WIDTH || picture->h < SCREEN_HEIGHT)
         return -1;
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ShotPngError, nullptr);
+    png_structp png =
+        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ShotPngError, nullptr);
     if (!png)
         return -1;
     png_infop info = png_create_info_struct(png);
@@ -200,7 +203,8 @@ static int ShotNameClaim(const char *folder, time_t when, char *saved, size_t sa
 {
     struct tm local;
     char stamp[32];
-    if (!localtime_r(&when, &local) || strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0) {
+    if (!localtime_r(&when, &local) ||
+        strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local) == 0) {
         errno = EINVAL;
         return -1;
     }
@@ -208,7 +212,8 @@ static int ShotNameClaim(const char *folder, time_t when, char *saved, size_t sa
         char suffix[16] = "";
         if (n > 1)
             snprintf(suffix, sizeof suffix, "-%d", n);
-        const int written = snprintf(saved, savedSize, "%s/tessarin-%s%s.png", folder, stamp, suffix);
+        const int written =
+            snprintf(saved, savedSize, "%s/tessarin-%s%s.png", folder, stamp, suffix);
         if (written < 0 || static_cast<size_t>(written) >= savedSize) {
             errno = ENAMETOOLONG;
             return -1;
@@ -262,7 +267,7 @@ int ShotTake(BITMAP *picture)
     char saved[SHOT_PATH_MAX + 64];
     char error[SHOT_PATH_MAX + 128];
     if (ShotFolderFind(getenv("XDG_CONFIG_HOME"), ShotHome(), folder, sizeof folder) != 0) {
-        fprintf(stderr, "tessarin: cannot save the picture: no pictures folder (HOME is not set)\n");
+        fputs("tessarin: cannot save the picture: no pictures folder (HOME is not set)\n", stderr);
         return -1;
     }
     if (ShotSave(picture, time(nullptr), folder, saved, sizeof saved, error, sizeof error) != 0) {

@@ -206,7 +206,8 @@ TEST_F(ShotTest, SaveMakesTheFolderAndNeverReplacesAFile)
     char saved[1024], error[1024];
     std::vector<std::string> names;
     for (int i = 0; i < 3; i++) {
-        ASSERT_EQ(ShotSave(screen, when, target.c_str(), saved, sizeof saved, error, sizeof error), 0)
+        ASSERT_EQ(ShotSave(screen, when, target.c_str(), saved, sizeof saved, error, sizeof error),
+                  0)
             << error;
         names.push_back(saved);
         if (i == 1)

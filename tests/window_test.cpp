@@ -70,7 +70,8 @@ protected:
         const fs::path saved = folder / "Pictures" / "Tessarin";
         if (!fs::exists(saved))
             return 0;
-        return static_cast<int>(std::distance(fs::directory_iterator(saved), fs::directory_iterator()));
+        return static_cast<int>(
+            std::distance(fs::directory_iterator(saved), fs::directory_iterator()));
     }
 };
 
@@ -128,7 +129,8 @@ TEST_F(WindowTest, KeysAskForOneSwitchOrPicturePerPress)
         EXPECT_EQ(targets, c.switches) << "the game is told where to draw after each switch";
         EXPECT_EQ(Pictures(), c.pictures) << "each picture in a file of its own";
         EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), c.pictures) << out;
-        EXPECT_EQ(WindowKeyPressTake(KEY_ENTER) || WindowKeyPressTake(KEY_ENTER_PAD), c.enterCounts);
+        const bool enter = WindowKeyPressTake(KEY_ENTER) || WindowKeyPressTake(KEY_ENTER_PAD);
+        EXPECT_EQ(enter, c.enterCounts);
     }
 }
 
