@@ -230,6 +230,8 @@ note "the closed recording replays to $recorded"
 DISPLAY=$display_b
 geometry=1024x768+0+0
 start lost --desktop --scale 2 --nosound --record "$work/lost.demo"
+# The focus was given to a window now gone: give it to the game's, as a window manager would.
+xdotool windowfocus "$(titled_window)"
 skip_title
 key_hold space
 wait_state game 5
