@@ -18,9 +18,9 @@ enum DisplayMode {
 constexpr int SCALE_AUTO = 0;   // the largest scale that fits the desktop
 constexpr int SCALE_MAX = 8;
 
-// Where the game draws: with a scale above 1, the 512x384 picture that ScreenPresent enlarges onto
-// the screen. Empty means `screen` itself, as at scale 1 and in tests and tools that hand the game
-// a memory bitmap for `screen`.
+// Where the game draws: with a scale above 1, or at any scale once ScreenToggle has switched the
+// mode, the 512x384 picture that ScreenPresent enlarges onto the screen. Empty means `screen`
+// itself, as at scale 1 and in tests and tools that hand the game a memory bitmap for `screen`.
 extern BITMAP *drawTarget;
 BITMAP *ScreenTarget();
 
