@@ -12,6 +12,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "shell/game.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
@@ -40,6 +41,24 @@ static int DemoFileClose()
     return -1;
 }
 
+// A switch between a window and the full screen changes where the game draws.
+static void SpriteTargetsRenew()
+{
+    SpriteSetTargets(ScreenTarget(), backBuffer);
+}
+
+// The desktop's requests answered in every mode; --desktop adds the pause in the background and
+// the title a key skips.
+static void DesktopHooksSet()
+{
+    windowTargetHook = SpriteTargetsRenew;
+    windowRescueHook = DemoRecordRescue;
+    if (gameOptions.desktop) {
+        gameFocusHook = WindowFocusLost;
+        titleSkipHook = TitleSkipKeys;
+    }
+}
+
 int main(int argc, char **argv)
 {
     // Before the library starts: a wrong argument must not open a window first.
@@ -56,15 +75,19 @@ int main(int argc, char **argv)
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
+    if (gameOptions.demoMode == DEMO_RECORD)
+        DemoRecordSignalsCatch();
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
+    DesktopHooksSet();
     if (!gameOptions.noSound)
         SoundStart();
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        while (MenuShow() == MENU_PLAY) {
+        // The close button quits from the title or the menu, and after a game it ended.
+        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
             if (gameOptions.demoMode == DEMO_RECORD)
                 DemoRecordGame();
             else

@@ -10,7 +10,7 @@
 #define TESSARIN_VERSION "unknown"
 #endif
 
-GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, ""};
+GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, 0, ""};
 
 // Long-only options get values above every character, so that getopt's optopt tells a known
 // option given a value it does not take ("--window=1") from an unknown short one ("-x").
@@ -23,6 +23,7 @@ enum OptionId {
     OPTION_RECORD,
     OPTION_PLAYDEMO,
     OPTION_TIMEDEMO,
+    OPTION_DESKTOP,
     OPTION_HELP,
     OPTION_VERSION
 };
@@ -36,6 +37,7 @@ static const struct option optionTable[] = {
     {"record", required_argument, nullptr, OPTION_RECORD},       // DEMO_RECORD
     {"playdemo", required_argument, nullptr, OPTION_PLAYDEMO},   // DEMO_PLAY
     {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},   // DEMO_TIME
+    {"desktop", no_argument, nullptr, OPTION_DESKTOP},           // as the desktop entry starts it
     {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
     {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
     {nullptr, 0, nullptr, 0}
@@ -54,14 +56,28 @@ static const char *const usageText =
     "  --record FILE    record every game played into FILE\n"
     "  --playdemo FILE  play back the games recorded in FILE\n"
     "  --timedemo FILE  play them back as fast as possible and report the speed\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
+    "  --desktop        as the desktop menu starts the game: --window, --scale auto,\n"
+    "                   --low-cpu, a pause while another window has the focus, and\n"
+    "                   Space, Enter or Esc skips the title; other options win\n"
+    "                   over its parts\n"
+    "  -h, --help       show this help and exit\n"
+    "  -V, --version    show the version and exit\n"
     "\n"
     "Only one of --record, --playdemo and --timedemo can be given.\n"
     "With no options the game opens at 512x384, in a window or on the full screen\n"
-    "as the graphics library chooses.\n";
+    "as the graphics library chooses.\n"
+    "\n"
+    "Keys: Left, Right and Up fly; Space fires (held: the special weapon);\n"
+    "1 to 5 select Rockets, Mines, the Shield, Bouncers, Homers; H pauses;\n"
+    "Esc ends the game, and on the menu quits. Alt+Enter or F11 switches between\n"
+    "a window and the full screen; F12 or Print Screen saves the picture in the\n"
+    "Tessarin folder of your pictures folder.\n";
 
 static const char *const HINT = "; try 'tessarin --help'";
+
+// What the arguments asked for themselves, which --desktop's parts never override.
+static bool scaleGiven;
+static bool desktopAsked;
 
 int OptionsReset()
 {
@@ -180,6 +196,7 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
             return OPTIONS_USAGE_ERROR;
         }
         gameOptions.scale = scale;
+        scaleGiven = true;
         return OPTIONS_PLAY;
     }
     case OPTION_LOW_CPU:
@@ -192,9 +209,14 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     case OPTION_PLAYDEMO:
     case OPTION_TIMEDEMO:
         return DemoOptionTake(c, err);
+    case OPTION_DESKTOP:
+        desktopAsked = true;
+        return OPTIONS_PLAY;
+    case 'h':
     case OPTION_HELP:
         fputs(usageText, out);
         return 0;
+    case 'V':
     case OPTION_VERSION:
         fprintf(out, "tessarin %s\n", TESSARIN_VERSION);
         return 0;
@@ -203,14 +225,28 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     }
 }
 
+// --desktop's parts fill in what no other option set, wherever it stands.
+static void DesktopPartsTake()
+{
+    if (!desktopAsked)
+        return;
+    if (gameOptions.displayMode == DISPLAY_AUTO)
+        gameOptions.displayMode = DISPLAY_WINDOW;
+    if (!scaleGiven)
+        gameOptions.scale = SCALE_AUTO;
+    gameOptions.lowCpu = 1;
+    gameOptions.desktop = 1;
+}
+
 int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
 {
     OptionsReset();
+    scaleGiven = desktopAsked = false;
     optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
     opterr = 0;   // the messages are ours, one line each
     for (;;) {
         // A leading ':' makes getopt report a missing value as ':' rather than '?'.
-        const int c = getopt_long(argc, argv, ":", optionTable, nullptr);
+        const int c = getopt_long(argc, argv, ":hV", optionTable, nullptr);
         if (c == -1)
             break;
         const int status = OptionTake(c, argv, out, err);
@@ -219,5 +255,6 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     }
     if (optind < argc)
         return UsageError(err, "unexpected argument", argv[optind]);
+    DesktopPartsTake();
     return OPTIONS_PLAY;
 }

@@ -20,6 +20,7 @@ struct GameOptions {
     int lowCpu;                       // sleep while no step is due
     int noSound;                      // never start the sound system
     int demoMode;                     // DemoMode
+    int desktop;                      // --desktop: pause in the background, a key skips the title
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
 };
 

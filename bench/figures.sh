@@ -2,6 +2,7 @@
 # The performance figures, printed, and the draw-cost plot, written into the build folder:
 #   - the tour demo replayed headless (every frame drawn into memory bitmaps): steps per second
 #   - the same demo with --timedemo in the game's window under a private Xvfb
+#   - the time Alt+Enter's switch between a window and the full screen takes there
 #   - its instructions per step under valgrind --tool=callgrind (stable from run to run)
 #   - BUILD/drawcost.png: the draw pass against the number of live sprites, beside the library's
 #     own blit floor (BUILD/drawcost.csv holds the numbers)
@@ -15,7 +16,10 @@ replay=$build/tools/replay/tessarin_replay
 game=$build/game/tessarin
 drawcost=$build/bench/drawcost/tessarin_drawcost
 
-cmake --build "$build" --target tessarin tessarin_replay tessarin_drawcost >/dev/null
+switchcost=$build/bench/switchcost/tessarin_switchcost
+
+cmake --build "$build" --target tessarin tessarin_replay tessarin_drawcost tessarin_switchcost \
+    >/dev/null
 steps=$(awk '/^game /{print $2}' "$demo")
 echo "tour demo: $steps steps ($((steps / 50)) seconds of play at 50 steps a second)"
 
@@ -39,6 +43,9 @@ if command -v Xvfb >/dev/null && command -v xdotool >/dev/null; then
         cd "$build/game"
         rate=$(best_rate ./tessarin --nosound --timedemo "$demo" 2>/dev/null)
         echo "--timedemo under Xvfb: $rate steps per second, $((rate / 50))x real time"
+        xvfb_stop
+        xvfb_start 1920x1080
+        "$switchcost" 20
     )
 else
     echo "--timedemo under Xvfb: skipped (no Xvfb or xdotool)"

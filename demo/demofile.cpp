@@ -369,22 +369,74 @@ int DemoLoad(const char *path, char *error, size_t errorSize)
 
 // ---- Writer ----
 
-int DemoWriteHeader(FILE *out, unsigned seed)
+// Plain digits, no stdio and no locale, so that a signal handler can format a line too.
+static size_t DemoDigits(uint64_t value, char *out)
 {
-    return fprintf(out, "%s %d\nseed %u\n", DEMO_MAGIC, DEMO_VERSION, seed) < 0 ? -1 : 0;
+    char reversed[20];
+    size_t n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + value % 10);
+        value /= 10;
+    } while (value != 0);
+    for (size_t i = 0; i < n; i++)
+        out[i] = reversed[n - 1 - i];
+    return n;
 }
 
-static int DemoRunWrite(FILE *out, const DemoRun &run)
+static size_t DemoWord(const char *word, char *out)
 {
-    char letters[CONTROL_COUNT + 1];
-    int n = 0;
+    const size_t n = strlen(word);
+    memcpy(out, word, n);
+    return n;
+}
+
+size_t DemoHeaderLines(unsigned seed, char *out)
+{
+    size_t n = DemoWord(DEMO_MAGIC, out);
+    out[n++] = ' ';
+    n += DemoDigits(DEMO_VERSION, out + n);
+    n += DemoWord("\nseed ", out + n);
+    n += DemoDigits(seed, out + n);
+    out[n++] = '\n';
+    return n;
+}
+
+size_t DemoGameLine(int steps, char *out)
+{
+    size_t n = DemoWord("game ", out);
+    n += DemoDigits(static_cast<uint64_t>(steps < 0 ? 0 : steps), out + n);
+    out[n++] = '\n';
+    return n;
+}
+
+size_t DemoRunLine(int steps, unsigned controls, char *out)
+{
+    size_t n = DemoDigits(static_cast<uint64_t>(steps < 0 ? 0 : steps), out);
+    out[n++] = ' ';
+    const size_t letters = n;
     for (int c = 0; c < CONTROL_COUNT; c++)
-        if (run.controls & 1u << c && demoControlLetters[c])
-            letters[n++] = demoControlLetters[c];
-    if (n == 0)
-        letters[n++] = '-';
-    letters[n] = 0;
-    return fprintf(out, "%d %s\n", run.steps, letters) < 0 ? -1 : 0;
+        if (controls & 1u << c && demoControlLetters[c])
+            out[n++] = demoControlLetters[c];
+    if (n == letters)
+        out[n++] = '-';
+    out[n++] = '\n';
+    return n;
+}
+
+size_t DemoEndLine(char *out)
+{
+    return DemoWord("end\n", out);
+}
+
+static int DemoLinePut(FILE *out, const char *line, size_t length)
+{
+    return fwrite(line, 1, length, out) == length ? 0 : -1;
+}
+
+int DemoWriteHeader(FILE *out, unsigned seed)
+{
+    char line[DEMO_LINE_MAX];
+    return DemoLinePut(out, line, DemoHeaderLines(seed, line));
 }
 
 int DemoWriteGame(FILE *out, int game)
@@ -392,17 +444,21 @@ int DemoWriteGame(FILE *out, int game)
     if (game < 0 || game >= demoGameCount)
         return -1;
     const DemoGame &g = demoGames[game];
-    if (fprintf(out, "game %d\n", g.steps) < 0)
+    char line[DEMO_LINE_MAX];
+    if (DemoLinePut(out, line, DemoGameLine(g.steps, line)) != 0)
         return -1;
-    for (int i = 0; i < g.runCount; i++)
-        if (DemoRunWrite(out, demoRuns[g.firstRun + i]) != 0)
+    for (int i = 0; i < g.runCount; i++) {
+        const DemoRun &run = demoRuns[g.firstRun + i];
+        if (DemoLinePut(out, line, DemoRunLine(run.steps, run.controls, line)) != 0)
             return -1;
+    }
     return 0;
 }
 
 int DemoWriteEnd(FILE *out)
 {
-    return fprintf(out, "end\n") < 0 ? -1 : 0;
+    char line[DEMO_LINE_MAX];
+    return DemoLinePut(out, line, DemoEndLine(line));
 }
 
 int DemoWrite(FILE *out)

@@ -63,6 +63,15 @@ int DemoParse(const char *text, size_t length, const char *name, char *error, si
 // Reads the whole file, at most DEMO_FILE_MAX bytes, and parses it; -1 with a message likewise.
 int DemoLoad(const char *path, char *error, size_t errorSize);
 
+// The lines of the file as text in `out` (DEMO_LINE_MAX bytes), returning their length: the two
+// header lines, a game's line, a run's line, the end line. No stdio, locale or allocation, so a
+// signal handler saving a recording writes the very bytes the writer below does.
+constexpr size_t DEMO_LINE_MAX = 64;
+size_t DemoHeaderLines(unsigned seed, char *out);
+size_t DemoGameLine(int steps, char *out);
+size_t DemoRunLine(int steps, unsigned controls, char *out);
+size_t DemoEndLine(char *out);
+
 // The writer: the header, one game, the end line. DemoWrite writes the whole demo in memory.
 // Each returns 0, or -1 when the stream failed.
 int DemoWriteHeader(FILE *out, unsigned seed);

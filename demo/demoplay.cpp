@@ -2,6 +2,7 @@
 // back, and the outcome a played game comes to.
 #include "demo/demoplay.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cinttypes>
 #include <csignal>
@@ -10,9 +11,11 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/window.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "weapons/explosion.h"
@@ -67,22 +70,163 @@ int DemoLinePrint(const DemoOutcome *outcome)
 
 static char recordPath[4096];
 static char recordTemp[4096 + 8];
+static char recordRescueTemp[4096 + 16];
 static FILE *recordFile;
 static int recordWriteFailure;   // errno of the first write that failed; the close reports it
 static int recordCapNoted;
 static int recordSteps;
 
+// Who ends the file: the main thread's close, or the rescue after a signal or a lost display,
+// whichever comes first; the other one then leaves the file alone.
+enum RecordState {
+    RECORD_IDLE,     // 0: no recording
+    RECORD_ON,       // 1: recording
+    RECORD_ENDING,   // 2: being closed or rescued
+    RECORD_ENDED     // 3: closed or rescued
+};
+static std::atomic<int> recordState;
+
+// The recording as the rescue may read it, published after each whole step in one word: the
+// number of games, the runs of the last one and the steps of its last run. Everything else it
+// reads stays unchanged once published, so it never reads what the game is still changing.
+static std::atomic<uint64_t> recordShown;
+constexpr int SHOWN_RUN_SHIFT = 7;
+constexpr int SHOWN_STEP_SHIFT = 27;
+static_assert(DEMO_GAME_MAX < 1 << SHOWN_RUN_SHIFT, "games fit their field");
+static_assert(DEMO_RUN_MAX < 1 << (SHOWN_STEP_SHIFT - SHOWN_RUN_SHIFT), "runs fit their field");
+static_assert(DEMO_STEP_MAX < 1L << (64 - SHOWN_STEP_SHIFT), "steps fit their field");
+static_assert(std::atomic<uint64_t>::is_always_lock_free, "read from a signal handler");
+
 static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
 static struct sigaction recordSignalsBefore[sizeof recordSignals / sizeof recordSignals[0]];
 
-// A kill or a crash leaves the file it was to replace alone; the half-written one goes. The
-// handler that was there before (the library's, which shuts the display down) runs next, then the
-// signal's default action ends the process as the signal would have.
+static void DemoRecordPublish()
+{
+    if (demoGameCount == 0)
+        return;
+    const DemoGame &g = demoGames[demoGameCount - 1];
+    const int lastSteps = g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
+    recordShown.store(static_cast<uint64_t>(demoGameCount) |
+                          static_cast<uint64_t>(g.runCount) << SHOWN_RUN_SHIFT |
+                          static_cast<uint64_t>(lastSteps) << SHOWN_STEP_SHIFT,
+                      std::memory_order_release);
+}
+
+// ---- The rescue: async-signal-safe from here to DemoRecordRescue ----
+
+struct RescueOut {
+    int fd;
+    int failed;
+    size_t used;
+    char buffer[16384];
+};
+static RescueOut rescueOut;
+
+static void RescueFlush()
+{
+    size_t done = 0;
+    while (done < rescueOut.used && !rescueOut.failed) {
+        const ssize_t n = write(rescueOut.fd, rescueOut.buffer + done, rescueOut.used - done);
+        if (n > 0)
+            done += static_cast<size_t>(n);
+        else if (n == 0 || errno != EINTR)
+            rescueOut.failed = 1;
+    }
+    rescueOut.used = 0;
+}
+
+static char *RescueRoom()
+{
+    if (sizeof rescueOut.buffer - rescueOut.used < DEMO_LINE_MAX)
+        RescueFlush();
+    return rescueOut.buffer + rescueOut.used;
+}
+
+// One game: the last one with the runs and steps published, any earlier one whole.
+static void RescueGame(int game, int runs, int lastSteps)
+{
+    const DemoGame &g = demoGames[game];
+    int steps = 0;
+    for (int i = 0; i < runs; i++)
+        steps += i == runs - 1 ? lastSteps : demoRuns[g.firstRun + i].steps;
+    if (steps == 0)
+        return;   // begun but not one step in: nothing to play
+    rescueOut.used += DemoGameLine(steps, RescueRoom());
+    for (int i = 0; i < runs; i++) {
+        const DemoRun &run = demoRuns[g.firstRun + i];
+        rescueOut.used += DemoRunLine(i == runs - 1 ? lastSteps : run.steps, run.controls,
+                                      RescueRoom());
+    }
+}
+
+static int RescueWrite(int fd, uint64_t shown)
+{
+    const int games = static_cast<int>(shown & ((1u << SHOWN_RUN_SHIFT) - 1));
+    const int runs = static_cast<int>((shown >> SHOWN_RUN_SHIFT) &
+                                      ((1u << (SHOWN_STEP_SHIFT - SHOWN_RUN_SHIFT)) - 1));
+    const int lastSteps = static_cast<int>(shown >> SHOWN_STEP_SHIFT);
+    rescueOut.fd = fd;
+    rescueOut.failed = 0;
+    rescueOut.used = DemoHeaderLines(demoSeed, rescueOut.buffer);
+    for (int game = 0; game + 1 < games; game++) {
+        const DemoGame &g = demoGames[game];
+        const int last = g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
+        RescueGame(game, g.runCount, last);
+    }
+    if (games > 0)
+        RescueGame(games - 1, runs, lastSteps);
+    rescueOut.used += DemoEndLine(RescueRoom());
+    RescueFlush();
+    return rescueOut.failed ? -1 : 0;
+}
+
+static void RescueSay(const char *text)
+{
+    const ssize_t written = write(STDERR_FILENO, text, strlen(text));
+    (void)written;   // nowhere left to report a failure
+}
+
+// The main thread may be closing the file itself; it never waits on the rescue, so this ends.
+static void RescueWaitForClose()
+{
+    const struct timespec nap = {0, 1000000};
+    for (int i = 0; i < 3000 && recordState.load() == RECORD_ENDING; i++)
+        nanosleep(&nap, nullptr);
+}
+
+int DemoRecordRescue()
+{
+    int expected = RECORD_ON;
+    if (!recordState.compare_exchange_strong(expected, RECORD_ENDING)) {
+        RescueWaitForClose();
+        return 0;
+    }
+    // A file of its own: the main thread may still be writing into the temporary one.
+    const int fd = open(recordRescueTemp, O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    int failed = fd < 0 || RescueWrite(fd, recordShown.load(std::memory_order_acquire)) != 0;
+    if (fd >= 0 && fsync(fd) != 0 && errno != EINVAL)
+        failed = 1;
+    if (fd >= 0 && close(fd) != 0)
+        failed = 1;
+    if (!failed && rename(recordRescueTemp, recordPath) != 0)
+        failed = 1;
+    if (failed) {
+        unlink(recordRescueTemp);
+        RescueSay("tessarin: ");
+        RescueSay(recordPath);
+        RescueSay(": the recording could not be saved\n");
+    }
+    unlink(recordTemp);
+    recordState.store(RECORD_ENDED);
+    return failed ? -1 : 0;
+}
+
+// The recording is saved as far as it got; then the handler that was there before (the
+// library's, which shuts the display down) runs, and the signal's default action ends the process
+// as the signal would have.
 static void DemoRecordSignal(int sig)
 {
-    if (recordTemp[0])
-        unlink(recordTemp);
-    recordTemp[0] = 0;
+    DemoRecordRescue();
     for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
         const struct sigaction &before = recordSignalsBefore[i];
         if (recordSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
@@ -94,15 +238,17 @@ static void DemoRecordSignal(int sig)
     raise(sig);
 }
 
+// ---- End of the async-signal-safe part ----
+
+// An exit before the close (a start-up failure) played nothing: the file it was to replace stays.
 static void DemoRecordExit()
 {
-    if (recordTemp[0])
+    int expected = RECORD_ON;
+    if (recordState.compare_exchange_strong(expected, RECORD_ENDED))
         unlink(recordTemp);
-    recordTemp[0] = 0;
 }
 
-// Called again once the library is up, since it installs handlers of its own at start-up.
-static void DemoRecordSignalsCatch()
+int DemoRecordSignalsCatch()
 {
     for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
         struct sigaction now;
@@ -115,6 +261,17 @@ static void DemoRecordSignalsCatch()
         sigemptyset(&catcher.sa_mask);
         sigaction(recordSignals[i], &catcher, nullptr);
     }
+    return 0;
+}
+
+// Held back while the main thread ends the file: a signal then finds it whole.
+static void DemoRecordSignalsBlock(int how)
+{
+    sigset_t set;
+    sigemptyset(&set);
+    for (int sig : recordSignals)
+        sigaddset(&set, sig);
+    pthread_sigmask(how, &set, nullptr);
 }
 
 // The reason a stream write just failed; a stream may fail without saying why.
@@ -175,12 +332,15 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
         return DemoRecordFail(error, errorSize, "", failure);
     }
     memcpy(recordTemp, temp, sizeof recordTemp);
+    snprintf(recordRescueTemp, sizeof recordRescueTemp, "%s~", recordTemp);
     static int exitHooked;
     if (!exitHooked && atexit(DemoRecordExit) == 0)
         exitHooked = 1;
-    DemoRecordSignalsCatch();
     DemoClear(seed);
     DemoLeftoversClear();
+    recordShown.store(0);
+    recordState.store(RECORD_ON);
+    DemoRecordSignalsCatch();
     recordWriteFailure = DemoWriteHeader(recordFile, seed) != 0 ? DemoRecordErrno() : 0;
     recordCapNoted = 0;
     return 0;
@@ -208,6 +368,8 @@ static int DemoRecordGate(int due, int, int *)
     recordSteps++;
     if (DemoStepAppend(controls) != 0)
         DemoRecordCapNote(demoRunCount >= DEMO_RUN_MAX ? "too many runs" : "too long a game");
+    else
+        DemoRecordPublish();
     return 1;
 }
 
@@ -218,6 +380,7 @@ int DemoRecordGame()
         DemoRecordCapNote("too many games");
     recordSteps = 0;
     if (recorded) {
+        DemoRecordPublish();
         DemoRecordSignalsCatch();
         gameStepGate = DemoRecordGate;
     }
@@ -235,10 +398,8 @@ int DemoRecordGame()
     return 0;
 }
 
-int DemoRecordClose(char *error, size_t errorSize)
+static int DemoRecordEnd()
 {
-    if (!recordFile)
-        return 0;
     // By now errno is whatever the menu and the display left; a game lost on the way is told
     // by the reason it was lost.
     int failure = recordWriteFailure;
@@ -253,7 +414,25 @@ int DemoRecordClose(char *error, size_t errorSize)
         failure = errno;
     if (failure)
         unlink(recordTemp);
-    recordTemp[0] = 0;
+    return failure;
+}
+
+int DemoRecordClose(char *error, size_t errorSize)
+{
+    if (!recordFile)
+        return 0;
+    int expected = RECORD_ON;
+    if (!recordState.compare_exchange_strong(expected, RECORD_ENDING)) {
+        // Rescued already: what it saved stands, and this temporary file is gone.
+        RescueWaitForClose();
+        fclose(recordFile);
+        recordFile = nullptr;
+        return 0;
+    }
+    DemoRecordSignalsBlock(SIG_BLOCK);
+    const int failure = DemoRecordEnd();
+    recordState.store(RECORD_ENDED);
+    DemoRecordSignalsBlock(SIG_UNBLOCK);
     return failure ? DemoRecordFail(error, errorSize, "", failure) : 0;
 }
 
@@ -266,12 +445,19 @@ static int playSteps;
 static int playPace;
 static int playStopped;
 
+// Why a playback stopped before its end.
+enum PlayStop {
+    PLAY_ON,        // 0: played to the end
+    PLAY_BY_ESC,    // 1: Esc on the keyboard
+    PLAY_BY_CLOSE   // 2: the window's close button
+};
+
 // The recorded steps are run, all of them and no more, whatever the recorded quit key did: a
 // game's last steps may have come after the quit was seen. Esc on the keyboard stops at once.
 static int DemoPlayGate(int due, int stepRan, int *quitRequested)
 {
     if (KeyboardDown(CONTROL_QUIT)) {
-        playStopped = 1;
+        playStopped = PLAY_BY_ESC;
         *quitRequested = 1;
         return 0;
     }
@@ -312,6 +498,9 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
     const double start = DemoSecondsNow();
     GamePlay();
     const double seconds = DemoSecondsNow() - start;
+    // The game loop ends on the close button by itself, wherever the gate was.
+    if (WindowCloseRequested() && playStopped == PLAY_ON)
+        playStopped = PLAY_BY_CLOSE;
     gameStepGate = nullptr;
     DemoControlsRelease();
     if (pace == DEMO_NO_WAIT)
@@ -320,9 +509,10 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
     DemoOutcomeTake(playSteps, outcome);
     DemoLinePrint(outcome);
     if (playStopped)
-        fprintf(stderr, "tessarin: demo stopped by Esc in game %d after %d of its %d steps\n",
-                game + 1, playSteps, playGame->steps);
-    return playStopped;
+        fprintf(stderr, "tessarin: demo stopped by %s in game %d after %d of its %d steps\n",
+                playStopped == PLAY_BY_ESC ? "Esc" : "the close button", game + 1, playSteps,
+                playGame->steps);
+    return playStopped != PLAY_ON;
 }
 
 int DemoPlayAll(int pace)

@@ -20,11 +20,21 @@ extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each
 
 // Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
 // naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
-// its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. A process
-// that is killed, or exits before the close, leaves `path` as it was.
+// its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. `path`
+// only ever appears whole: a process that exits before the close leaves it as it was.
 int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
 int DemoRecordGame();
 int DemoRecordClose(char *error, size_t errorSize);
+
+// Saves the recording as far as it got (the game in progress cut after its last whole step) into
+// `path` at once, as the close would, and ends it: a later close leaves it alone. Async-signal-safe
+// and callable from any thread: SIGTERM, SIGINT, SIGHUP, SIGQUIT and SIGABRT call it while
+// recording, and so does the end of a program whose display went away. Does nothing unless
+// recording; returns -1 (and says so on standard error) when the file could not be saved.
+int DemoRecordRescue();
+// Catches those signals again, ahead of the handlers the library installs when it starts; the
+// open and each recorded game call it too.
+int DemoRecordSignalsCatch();
 
 // Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
 // stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as
@@ -36,10 +46,10 @@ enum DemoPace {
 
 // Plays game `game` of the demo in memory from the rand state as it stands, prints the two timing
 // lines (and the speed line with DEMO_NO_WAIT) and "demo: N steps, state XXXXXXXXXXXXXXXX".
-// Returns 0, or 1 when Esc stopped it.
+// Returns 0, or 1 when Esc or the close button stopped it.
 int DemoPlayGame(int game, int pace, DemoOutcome *outcome);
 // Seeds srand with the demo's seed and plays every game in order, each from the rand state the
-// previous one left. Returns 0, or 1 when Esc stopped the playback.
+// previous one left. Returns 0, or 1 when Esc or the close button stopped the playback.
 int DemoPlayAll(int pace);
 
 // Sets the controls that KeyDown reports for the coming step, as a playback does before each

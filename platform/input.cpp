@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include "platform/window.h"
+
 static void KeyPollSystem()
 {
     if (keyboard_needs_poll())
@@ -49,7 +51,9 @@ int InputWaitPoll()
 {
     if (inputLowCpu)
         inputSleepHook(WAIT_NAP_MS);
-    return KeyPoll();
+    KeyPoll();
+    WindowServe();
+    return 0;
 }
 
 // The clock's ticks are 10 ms but their phase is unknown: sleep through the whole ticks before the

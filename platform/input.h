@@ -40,7 +40,7 @@ extern int inputLowCpu;
 extern void (*inputSleepHook)(unsigned ms);
 
 // One pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of about 10 ms, then
-// KeyPoll.
+// KeyPoll and WindowServe.
 int InputWaitPoll();
 
 // Called by the game loop while it is caught up: sleeps until about when the next step is due,

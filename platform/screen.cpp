@@ -17,6 +17,7 @@
 BITMAP *drawTarget;
 
 static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
+static int screenAskedScale = 1;   // what ScreenOpen was asked for, SCALE_AUTO included
 
 BITMAP *ScreenTarget()
 {
@@ -65,6 +66,19 @@ int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHe
     return 0;
 }
 
+// A window larger than the desktop still opens as asked, but the player hears why it is cut.
+static void ScreenSizeWarn(const ScreenMode *mode, int desktopWidth, int desktopHeight)
+{
+    if (mode->driver != GFX_AUTODETECT_WINDOWED || desktopWidth <= 0 ||
+        (mode->width <= desktopWidth && mode->height <= desktopHeight))
+        return;
+    ScreenMode fitting;
+    ScreenModeChoose(DISPLAY_WINDOW, SCALE_AUTO, desktopWidth, desktopHeight, &fitting);
+    fprintf(stderr, "tessarin: a %dx%d window is larger than the %dx%d desktop; --scale %d is "
+                    "the largest that fits\n",
+            mode->width, mode->height, desktopWidth, desktopHeight, fitting.scale);
+}
+
 int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
 {
     int desktopWidth = 0;
@@ -76,6 +90,8 @@ int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
         snprintf(reason, reasonSize, "no such display mode");
         return -1;
     }
+    screenAskedScale = scale;
+    ScreenSizeWarn(&mode, desktopWidth, desktopHeight);
     snprintf(reason, reasonSize, "no %dx%d 16-bit mode", mode.width, mode.height);
     if (set_gfx_mode(mode.driver, mode.width, mode.height, 0, 0) != 0)
         return -1;
@@ -105,6 +121,63 @@ int ScreenPictureSet(const ScreenMode *mode)
     }
     clear_bitmap(drawTarget);
     return 0;
+}
+
+int ScreenWindowed()
+{
+    return gfx_driver ? is_windowed_mode() : 1;
+}
+
+// The screen and everything on it go with the mode; a memory picture survives it. At scale 1 the
+// picture is still the screen itself, so it is copied out first; from then on the game draws into
+// the copy at every scale.
+static int ScreenPictureKeep()
+{
+    if (drawTarget)
+        return 0;
+    drawTarget = create_bitmap(SCREEN_WIDTH, SCREEN_HEIGHT);
+    if (!drawTarget)
+        return -1;
+    blit(screen, drawTarget, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
+    return 0;
+}
+
+static void ScreenModeTake(const ScreenMode *mode)
+{
+    screenMode = *mode;
+    clear_bitmap(screen);
+    ScreenPresent();
+}
+
+int ScreenToggle(char *reason, size_t reasonSize)
+{
+    if (!gfx_driver) {
+        snprintf(reason, reasonSize, "no display mode to switch from");
+        return 1;
+    }
+    const bool toFull = ScreenWindowed();
+    int desktopWidth = 0;
+    int desktopHeight = 0;
+    if (get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
+        desktopWidth = desktopHeight = 0;
+    ScreenMode next;
+    ScreenModeChoose(toFull ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW,
+                     toFull ? SCALE_AUTO : screenAskedScale, desktopWidth, desktopHeight, &next);
+    if (ScreenPictureKeep() != 0) {
+        snprintf(reason, reasonSize, "out of memory for the picture");
+        return 1;
+    }
+    const ScreenMode before = screenMode;
+    if (set_gfx_mode(next.driver, next.width, next.height, 0, 0) == 0) {
+        ScreenModeTake(&next);
+        return 0;
+    }
+    snprintf(reason, reasonSize, "no %dx%d %s: %s", next.width, next.height,
+             toFull ? "full screen" : "window", allegro_error[0] ? allegro_error : "refused");
+    if (set_gfx_mode(before.driver, before.width, before.height, 0, 0) != 0)
+        return -1;
+    ScreenModeTake(&before);
+    return 1;
 }
 
 // The caller owns the image. A missing or unreadable file is the caller's to report.

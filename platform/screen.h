@@ -18,9 +18,9 @@ enum DisplayMode {
 constexpr int SCALE_AUTO = 0;   // the largest scale that fits the desktop
 constexpr int SCALE_MAX = 8;
 
-// Where the game draws: with a scale above 1, the 512x384 picture that ScreenPresent enlarges onto
-// the screen. Empty means `screen` itself, as at scale 1 and in tests and tools that hand the game
-// a memory bitmap for `screen`.
+// Where the game draws: with a scale above 1, or at any scale once ScreenToggle has switched the
+// mode, the 512x384 picture that ScreenPresent enlarges onto the screen. Empty means `screen`
+// itself, as at scale 1 and in tests and tools that hand the game a memory bitmap for `screen`.
 extern BITMAP *drawTarget;
 BITMAP *ScreenTarget();
 
@@ -61,6 +61,16 @@ int ScreenPresent();
 
 // Lets go of the enlarged picture, if there is one.
 int ScreenRelease();
+
+// Whether the screen is a window (with the plain mode, as the library chose).
+int ScreenWindowed();
+
+// Switches a window to the full screen (the desktop's size, the largest scale that fits, centred
+// on black) or the full screen back to a window at the scale ScreenOpen was asked for. The picture
+// moves into a memory bitmap of its own, which outlives every mode change, and is shown at once.
+// Returns 0 when switched; 1 with the reason in `reason` when the new mode could not be set and
+// the one before is back; -1 when neither could be set, and there is no screen.
+int ScreenToggle(char *reason, size_t reasonSize);
 
 BITMAP *ImageLoad(const char *path, int *width, int *height);
 int ImageDraw(BITMAP *image, int x, int y);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "platform/screen.h"
+#include "platform/window.h"
 
 BITMAP *tileSheet;
 BITMAP *spriteSheet;
@@ -52,6 +53,7 @@ int SystemStartup(int displayMode, int scale)
     char reason[64];
     if (ScreenOpen(displayMode, scale, reason, sizeof reason) != 0)
         StartupFail("Could not set gfx mode: %s\n", reason);
+    WindowEventsInstall();
 
     tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");
     spriteSheet = SheetLoad("sprites.bmp", "Couldn't load sprites.bmp: %s\n");

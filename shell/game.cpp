@@ -8,6 +8,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
@@ -20,6 +21,7 @@
 
 constexpr clock_t TICKS_PER_STEP = 2;
 constexpr clock_t TICKS_PER_SECOND = 100;
+constexpr unsigned FOCUS_NAP_MS = 10;
 
 clock_t GameClockSystem()
 {
@@ -30,6 +32,7 @@ clock_t GameClockSystem()
 clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
+int (*gameFocusHook)();
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -73,11 +76,12 @@ int GameStep()
     return KeyDown(CONTROL_QUIT) ? 1 : 0;
 }
 
+// The close button ends a pause too: the game then ends as after Esc.
 static void PauseWaitWhile(int held)
 {
     do
         InputWaitPoll();
-    while ((KeyDown(CONTROL_PAUSE) != 0) == (held != 0));
+    while ((KeyDown(CONTROL_PAUSE) != 0) == (held != 0) && !WindowCloseRequested());
 }
 
 // Release, press, release. Nothing moves or is drawn meanwhile, and no other control is read.
@@ -86,6 +90,33 @@ static void GamePause()
     PauseWaitWhile(1);
     PauseWaitWhile(0);
     PauseWaitWhile(1);
+}
+
+// Asleep while the window is in the background: only --desktop asks for this wait.
+static void GameFocusWait()
+{
+    while (gameFocusHook() && !WindowCloseRequested()) {
+        rest(FOCUS_NAP_MS);
+        KeyPoll();
+        WindowServe();
+    }
+}
+
+// After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
+// Returns 1 when the game waited.
+static int GameBetweenFrames()
+{
+    WindowServe();
+    int waited = 0;
+    if (KeyDown(CONTROL_PAUSE)) {
+        GamePause();
+        waited = 1;
+    }
+    if (gameFocusHook && gameFocusHook()) {
+        GameFocusWait();
+        waited = 1;
+    }
+    return waited;
 }
 
 static void TimingLinePrint(const char *format, int count, clock_t elapsed)
@@ -134,13 +165,11 @@ int GamePlay()
             ScreenPresent();
             stepRan = 0;
             frameCount++;
-            if (KeyDown(CONTROL_PAUSE)) {
-                GamePause();
-                // The paused time is not caught up.
+            // The paused time is not caught up.
+            if (GameBetweenFrames())
                 nextTick = GameTicksSince(startTick, gameClock());
-            }
         }
-        if (quitRequested)
+        if (quitRequested || WindowCloseRequested())
             break;
         if (gameIdleHook)
             gameIdleHook(static_cast<long>(nextTick + 1 - GameTicksSince(startTick, gameClock())));

@@ -20,9 +20,14 @@ extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 // loop reads the clock again at once.
 extern void (*gameIdleHook)(long ticksUntilDue);
 
+// Unset in a normal game. With --desktop: nonzero while the game should wait, asleep, for the
+// window to have the focus again; a pause like the pause key's.
+extern int (*gameFocusHook)();
+
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
-int GamePlay();    // a whole game, until the quit control; prints the two timing lines
+int GamePlay();    // a whole game, until the quit control or the close button; prints the two
+                   // timing lines
 
 // The two lines printed after a game; `elapsed` in clock ticks.
 int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed);

@@ -5,10 +5,42 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/window.h"
+#include "shell/game.h"
 
 constexpr int SCREEN_HOLD_MS = 2000;
+constexpr int HOLD_NAP_MS = 10;
+constexpr clock_t HOLD_TICKS = SCREEN_HOLD_MS / 10;   // the game clock's 100 ticks a second
 
 BITMAP *menuLogo;
+int (*titleSkipHook)();
+
+int TitleSkipKeys()
+{
+    // All three are taken, so that none is left over for a later look.
+    const int space = WindowKeyPressTake(KEY_SPACE);
+    const int enter = WindowKeyPressTake(KEY_ENTER) | WindowKeyPressTake(KEY_ENTER_PAD);
+    const int escape = WindowKeyPressTake(KEY_ESC);
+    return space | enter | escape;
+}
+
+// Two seconds, asleep as before but in naps, so that the window still answers; the close button,
+// or a key when titleSkipHook says so, cuts them short. The nap count bounds the wait where the
+// clock stands still (tests).
+static int TitleHold()
+{
+    const clock_t start = gameClock();
+    for (int nap = 0; nap < SCREEN_HOLD_MS / HOLD_NAP_MS; nap++) {
+        if (GameTicksSince(start, gameClock()) >= HOLD_TICKS)
+            break;
+        rest(HOLD_NAP_MS);
+        KeyPoll();
+        WindowServe();
+        if (WindowCloseRequested() || (titleSkipHook && titleSkipHook()))
+            return 1;
+    }
+    return 0;
+}
 
 int ImageShowCentred(const char *path)
 {
@@ -24,32 +56,38 @@ int ImageShowCentred(const char *path)
         destroy_bitmap(image);
     }
     ScreenPresent();
-    rest(SCREEN_HOLD_MS);
+    const int cut = TitleHold();
     ScreenClear();
-    return 0;
+    return cut;
 }
 
-static void TitleCredit(const char *role, const char *name)
+static int TitleCredit(const char *role, const char *name)
 {
     ScreenClear();
     TextDraw(200, 160, role);
     TextDraw(200, 180, name);
     ScreenPresent();
-    rest(SCREEN_HOLD_MS);
+    return TitleHold();
+}
+
+static int TitlePresents()
+{
+    if (ImageShowCentred("calyxlogo.bmp"))
+        return 1;
+    TextDraw(200, 180, "Presents");
+    ScreenPresent();
+    const int cut = TitleHold();
+    ScreenClear();
+    ScreenClear();
+    return cut;
 }
 
 int TitleShow()
 {
-    ImageShowCentred("calyxlogo.bmp");
-    TextDraw(200, 180, "Presents");
-    ScreenPresent();
-    rest(SCREEN_HOLD_MS);
-    ScreenClear();
-    ScreenClear();
-    ImageShowCentred("tessarinlogo.bmp");
-    TitleCredit("Coding", "The Tessarin team");
-    TitleCredit("Graphics", "The Tessarin team");
-    return 0;
+    if (TitlePresents() || ImageShowCentred("tessarinlogo.bmp") ||
+        TitleCredit("Coding", "The Tessarin team"))
+        return 1;
+    return TitleCredit("Graphics", "The Tessarin team");
 }
 
 // A Space or Esc still held from the title or the game just ended must not count as a choice.
@@ -57,15 +95,18 @@ static void MenuWaitRelease()
 {
     for (;;) {
         InputWaitPoll();
-        if (!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT))
+        if ((!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT)) || WindowCloseRequested())
             return;
     }
 }
 
+// The close button quits as Esc does.
 static int MenuWaitChoice()
 {
     for (;;) {
         InputWaitPoll();
+        if (WindowCloseRequested())
+            return MENU_QUIT;
         if (KeyDown(CONTROL_FIRE))
             return MENU_PLAY;
         if (KeyDown(CONTROL_QUIT))

@@ -18,6 +18,14 @@ extern const MenuLine menuLines[MENU_LINE_COUNT];   // data/menulines.cpp
 
 extern BITMAP *menuLogo;
 
+// Unset in the plain game, whose title always runs its ten seconds. Set (--desktop): called in
+// the title's waits, nonzero skips the rest of the title. TitleSkipKeys answers for Space, Enter
+// and Esc; a game controller's button can be added by a hook of its own that also calls it.
+extern int (*titleSkipHook)();
+int TitleSkipKeys();
+
+// Each returns 1 when the close button or titleSkipHook cut the title short, else 0.
 int ImageShowCentred(const char *path);
 int TitleShow();
+// MENU_PLAY or MENU_QUIT (Esc, or the close button).
 int MenuShow();

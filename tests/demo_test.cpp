@@ -24,6 +24,7 @@
 
 #include "demo/digest.h"
 #include "platform/input.h"
+#include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -831,6 +832,118 @@ TEST_F(DemoPlayTest, AWriteThatFailedOnTheWayFailsTheCloseAndKeepsTheOldFile)
     EXPECT_EQ(File("game.demo"), "old demo");
     EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
         << "the broken recording is gone";
+}
+
+// The close button ends a recorded game as Esc does: the file replays to the state the recording
+// reached. In a playback it stops there, and the games after it are not played.
+TEST_F(DemoPlayTest, CloseButtonEndsARecordedGameAndStopsAPlayback)
+{
+    Script closed{Busy, 100000};
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 21, error, sizeof error), 0) << error;
+    srand(21);
+    testClockNow = 0;
+    testClockHook = [] {
+        testClockNow++;
+        ReleaseAll();
+        Busy(testClockNow);
+        if (testClockNow == 640)
+            WindowCloseButton();
+    };
+    testing::internal::CaptureStdout();
+    DemoRecordGame();
+    const std::vector<std::string> recorded = DemoLines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_EQ(recorded[0].rfind("demo: 320 steps, state ", 0), 0u) << recorded[0];
+    WindowEventsReset();
+    testClockHook = nullptr;
+    ReleaseAll();
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+
+    Record(8, {{Busy, 1000}, {Busy, 300}});
+    ASSERT_EQ(DemoLoad("game.demo", error, sizeof error), 0);
+    int reads = 0;
+    testClockHook = [&] {
+        if (++reads == 200)
+            WindowCloseButton();
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DemoPlayAll(DEMO_NO_WAIT), 1);
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    testClockHook = nullptr;
+    ASSERT_EQ(DemoLines(out).size(), 1u) << "the second game never starts";
+    EXPECT_NE(err.find("stopped by the close button in game 1 after "), std::string::npos) << err;
+}
+
+// A signal or a lost display mid-game saves the recording at once: the games before it whole, the
+// game in progress up to its last whole step, in the very bytes the writer makes. The file it
+// replaces stays until then, no temporary file is left, and the close that follows leaves it be.
+TEST_F(DemoPlayTest, RescueSavesEveryStepSoFarAndTheCloseLeavesIt)
+{
+    { std::ofstream("game.demo") << "old demo"; }
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 77, error, sizeof error), 0) << error;
+    srand(77);
+    testing::internal::CaptureStdout();
+    Script first{Busy, 700, 300};
+    ClockRun(first);
+    DemoRecordGame();
+    EXPECT_EQ(File("game.demo"), "old demo");
+    int rescuedSteps = -1;
+    testClockNow = 0;
+    testClockHook = [&] {
+        testClockNow++;
+        ReleaseAll();
+        Busy(testClockNow);
+        Hold(CONTROL_QUIT, testClockNow >= 900);
+        if (testClockNow == 501) {
+            rescuedSteps = demoGames[1].steps;
+            EXPECT_EQ(DemoRecordRescue(), 0);
+            EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+        }
+    };
+    DemoRecordGame();
+    const std::vector<std::string> recorded = DemoLines(testing::internal::GetCapturedStdout());
+    EXPECT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    EXPECT_EQ(DemoRecordRescue(), 0) << "nothing to rescue once the recording is ended";
+    testClockHook = nullptr;
+    ReleaseAll();
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
+
+    const std::string saved = File("game.demo");
+    ASSERT_EQ(DemoLoad("game.demo", error, sizeof error), 0) << error << "\n" << saved;
+    ASSERT_EQ(demoGameCount, 2);
+    EXPECT_EQ(rescuedSteps, 250);
+    EXPECT_EQ(demoGames[1].steps, rescuedSteps);
+    char *written = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&written, &size);
+    DemoWrite(out);
+    fclose(out);
+    EXPECT_EQ(std::string(written, size), saved);
+    free(written);
+
+    const std::vector<std::string> played = DemoLines(Play(DEMO_NO_WAIT));
+    ASSERT_EQ(played.size(), 2u);
+    EXPECT_EQ(played[0], recorded[0]);
+    EXPECT_EQ(played[1].rfind("demo: 250 steps, state ", 0), 0u) << played[1];
+}
+
+// A rescue before any game saves what a quit from the menu would: a demo of no games. One that
+// finds no recording does nothing.
+TEST_F(DemoPlayTest, RescueBeforeAnyGameSavesAnEmptyDemo)
+{
+    EXPECT_EQ(DemoRecordRescue(), 0);
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 0);
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 5, error, sizeof error), 0) << error;
+    EXPECT_EQ(DemoRecordRescue(), 0);
+    EXPECT_EQ(File("game.demo"), "tessarin-demo 1\nseed 5\nend\n");
+    EXPECT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1);
 }
 
 }   // namespace

@@ -6,7 +6,9 @@
 
 #include "platform/input.h"
 #include "platform/sound.h"
+#include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -14,6 +16,7 @@
 #include "rooms/roomscript.h"
 #include "shell/game.h"
 #include "shell/player.h"
+#include "shell/title.h"
 #include "sprite/sprite.h"
 #include "weapons/explosion.h"
 #include "weapons/trail.h"
@@ -85,6 +88,12 @@ void TestGameTablesFresh()
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;
     inputLowCpu = 0;
+    gameFocusHook = nullptr;
+    titleSkipHook = nullptr;
+    windowTargetHook = nullptr;
+    windowRescueHook = nullptr;
+    windowSwitchHook = ScreenToggle;
+    WindowEventsReset();
 }
 
 void TestLibraryStart()

@@ -9,6 +9,7 @@
 #include <type_traits>
 
 #include "platform/input.h"
+#include "platform/window.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
@@ -199,6 +200,68 @@ TEST_F(GameLoopTest, PauseFreezesAfterTheNextFrameAndResumesWithoutCatchingUp)
         const std::string out = Play();
         EXPECT_EQ(trace, "r" + Repeat("rp", 20) + "r" "F" + Repeat("p", 9) + "r" + c.afterPause);
         EXPECT_EQ(out, TimingLines(c.steps, c.frames, c.seconds, c.stepRate, 0));
+    }
+}
+
+// With --desktop, losing the focus pauses as H does: after the burst and its frame, asleep
+// (each pass of the wait polls once and reads no clock), and the time away is not caught up.
+TEST_F(GameLoopTest, LostFocusPausesAfterTheNextFrameAndResumesWithoutCatchingUp)
+{
+    gameFocusHook = WindowFocusLost;
+    clock_t awayTicks = 0;
+    onRead = [&awayTicks](int read) { testClockNow = read == 0 ? 0 : 19 + read + awayTicks; };
+    onPoll = [&](int poll) {
+        if (poll == 3)
+            WindowFocusOut();
+        if (poll == 25) {
+            awayTicks = 1000;
+            WindowFocusIn();
+        }
+        Hold(CONTROL_QUIT, poll == 27);
+    };
+    const std::string out = Play();
+    EXPECT_EQ(trace,
+              "r" + Repeat("rp", 20) + "r" "F" + Repeat("p", 5) + "r" "rp" "r" "Frp" "r" "Fr");
+    EXPECT_EQ(out, TimingLines(22, 3, "10.46", 2, 0));
+}
+
+// The close button ends a game as Esc does: the step (and its burst) runs out, its frame is drawn,
+// the timing lines are printed. In a pause, whether the pause key's or the focus's, it ends the
+// wait and the game with it.
+TEST_F(GameLoopTest, CloseButtonEndsTheGameAsEscDoesEvenInAPause)
+{
+    struct Case {
+        const char *name;
+        int pauseFrom, pauseTo;   // polls holding H
+        int closeAt;              // the poll at which the close button is pressed; 0: Esc instead
+        bool focusLost;
+        std::string trace;
+    } cases[] = {
+        {"Esc in the burst", 0, 0, 0, false, "r" + Repeat("rp", 20) + "r" "Fr"},
+        {"close button in the burst", 0, 0, 10, false, "r" + Repeat("rp", 20) + "r" "Fr"},
+        // The pause's three waits each look once more on the way out.
+        {"close button in a pause", 3, 30, 24, false,
+         "r" + Repeat("rp", 20) + "r" "F" + Repeat("p", 6) + "rr"},
+        {"close button while away", 0, 0, 24, true,
+         "r" + Repeat("rp", 20) + "r" "F" + Repeat("p", 4) + "rr"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        gameFocusHook = WindowFocusLost;
+        onRead = [](int read) { testClockNow = read == 0 ? 0 : 19 + read; };
+        onPoll = [&c](int poll) {
+            Hold(CONTROL_PAUSE, poll >= c.pauseFrom && poll <= c.pauseTo);
+            Hold(CONTROL_QUIT, c.closeAt == 0 && poll == 10);
+            if (c.focusLost && poll == 3)
+                WindowFocusOut();
+            if (poll == c.closeAt)
+                WindowCloseButton();
+        };
+        const std::string out = Play();
+        EXPECT_EQ(trace, c.trace);
+        EXPECT_EQ(out.substr(0, out.find(' ')), "20") << out;
+        EXPECT_NE(out.find("\n1 frames in "), std::string::npos) << out;
     }
 }
 

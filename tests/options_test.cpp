@@ -69,6 +69,7 @@ struct Accepted {
     std::vector<const char *> args;
     int displayMode, scale, lowCpu, noSound, demoMode;
     const char *demoPath;
+    int desktop = 0;
 };
 
 // Everything the game can be started with; each list starts from a parse that set other fields,
@@ -95,6 +96,14 @@ TEST_F(OptionsTest, AcceptedArgumentsFillTheOptions)
         {{"--fullscreen", "--scale", "auto", "--nosound", "--low-cpu", "--playdemo", "d"},
          DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 1, DEMO_PLAY, "d"},
         {{"--window", "--"}, DISPLAY_WINDOW, 1, 0, 0, DEMO_NONE, ""},
+        // --desktop fills in only what the other options leave unset, before it or after it.
+        {{"--desktop"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
+        {{"--desktop", "--fullscreen"}, DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
+        {{"--fullscreen", "--desktop"}, DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
+        {{"--desktop", "--scale", "3"}, DISPLAY_WINDOW, 3, 1, 0, DEMO_NONE, "", 1},
+        {{"--scale", "1", "--desktop"}, DISPLAY_WINDOW, 1, 1, 0, DEMO_NONE, "", 1},
+        {{"--desk", "--nosound", "--record", "d"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 1, DEMO_RECORD,
+         "d", 1},
         {{}, DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, ""},
     };
     for (const Accepted &c : cases) {
@@ -111,6 +120,7 @@ TEST_F(OptionsTest, AcceptedArgumentsFillTheOptions)
         EXPECT_EQ(gameOptions.noSound, c.noSound);
         EXPECT_EQ(gameOptions.demoMode, c.demoMode);
         EXPECT_STREQ(gameOptions.demoPath, c.demoPath);
+        EXPECT_EQ(gameOptions.desktop, c.desktop);
     }
 }
 
@@ -156,6 +166,10 @@ TEST_F(OptionsTest, WrongArgumentsAreNamedOnOneLineWithStatus2)
          "tessarin: --fullscreen cannot go with --window; try 'tessarin --help'\n"},
         {{"--fullscreen", "--window"},
          "tessarin: --window cannot go with --fullscreen; try 'tessarin --help'\n"},
+        {{"--window", "--desktop", "--fullscreen"},
+         "tessarin: --fullscreen cannot go with --window; try 'tessarin --help'\n"},
+        {{"--desktop=1"}, "tessarin: option '--desktop' takes no value; try 'tessarin --help'\n"},
+        {{"-H"}, "tessarin: unknown option '-H'; try 'tessarin --help'\n"},
         {{"--record", "a", "--playdemo", "b"},
          "tessarin: --playdemo cannot go with --record; try 'tessarin --help'\n"},
         {{"--timedemo", "a", "--record", "b"},
@@ -223,7 +237,8 @@ TEST_F(OptionsTest, RelativeDemoFileIsTakenFromTheCallersFolder)
     }
 }
 
-// --help and --version print on standard output and end with status 0, whatever else is given.
+// --help and --version (and -h and -V, as GNU programs take them) print on standard output and
+// end with status 0, whatever else is given. The help names every option and every key.
 TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
 {
     const Parsed help = Parse({"--help"});
@@ -232,15 +247,28 @@ TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
     EXPECT_EQ(help.out.rfind("Usage: tessarin [OPTION]...\n", 0), 0u) << help.out;
     for (const char *option : {"--window", "--fullscreen", "--scale N", "--scale auto", "--low-cpu",
                                "--nosound", "--record FILE", "--playdemo FILE", "--timedemo FILE",
-                               "--help", "--version"})
+                               "--desktop", "-h, --help", "-V, --version"})
         EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
+    for (const char *key : {"Left", "Space", "1 to 5", "H pauses", "Esc", "Alt+Enter", "F11",
+                            "F12", "Print Screen"})
+        EXPECT_NE(help.out.find(key), std::string::npos) << key;
+    for (size_t at = 0, next; at < help.out.size(); at = next + 1) {
+        next = help.out.find('\n', at);
+        EXPECT_LE(next - at, 80u) << help.out.substr(at, next - at);
+    }
     EXPECT_EQ(Parse({"--window", "--help", "--scale", "0"}).status, 0);
+    const Parsed shortHelp = Parse({"-h"});
+    EXPECT_EQ(shortHelp.status, 0);
+    EXPECT_EQ(shortHelp.out, help.out);
 
     const Parsed version = Parse({"--version"});
     EXPECT_EQ(version.status, 0);
     EXPECT_EQ(version.err, "");
     EXPECT_EQ(version.out.rfind("tessarin 1.", 0), 0u) << version.out;
     EXPECT_EQ(version.out.find('\n'), version.out.size() - 1) << version.out;
+    const Parsed shortVersion = Parse({"-V"});
+    EXPECT_EQ(shortVersion.status, 0);
+    EXPECT_EQ(shortVersion.out, version.out);
 }
 
 // Each parse starts afresh: getopt's position from the last parse must not skip arguments.

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/screen.h"
+#include "platform/window.h"
 #include "tests/fixture.h"
 
 namespace fs = std::filesystem;
@@ -232,6 +233,79 @@ TEST_F(TitleTest, TitleSequenceShowsItsScreensInOrderAndGoesOnWithoutTheGroupLog
     EXPECT_EQ(Difference(screen, graphics), "");
     for (BITMAP *b : {presents, logo, coding, graphics})
         destroy_bitmap(b);
+}
+
+// The title waits in naps of 10 ms, 200 to a screen, each one a KeyPoll. The close button cuts it
+// short anywhere; with titleSkipHook (--desktop) so do Space, Enter and Esc (one pressed as the
+// window opened too), but not Alt+Enter; without the hook the plain game's title runs whole.
+TEST_F(TitleTest, TitleIsCutShortByTheCloseButtonOrWhenAskedByAKey)
+{
+    windowSwitchHook = [](char *, size_t) { return 0; };
+    struct Case {
+        const char *what;
+        bool skipHook;
+        int pressAt;   // the poll at which the key goes down and up
+        int code;      // a scancode, or 0 for the close button
+        int result, polls;
+    } cases[] = {
+        {"plain game: Space", false, 250, KEY_SPACE, 0, 1000},
+        {"plain game: close button", false, 650, 0, 1, 650},
+        {"--desktop: Space", true, 250, KEY_SPACE, 1, 250},
+        {"--desktop: Enter", true, 450, KEY_ENTER, 1, 450},
+        {"--desktop: Esc", true, 999, KEY_ESC, 1, 999},
+        {"--desktop: close button", true, 10, 0, 1, 10},
+        {"--desktop: Space before the title", true, 0, KEY_SPACE, 1, 1},
+        {"--desktop: Alt+Enter", true, 250, KEY_ALT, 0, 1000},
+        {"--desktop: F11", true, 250, KEY_F11, 0, 1000},
+        {"--desktop: H", true, 250, KEY_H, 0, 1000},
+    };
+    auto tap = [](int code) {
+        if (code == KEY_ALT) {
+            key[KEY_ALT] = -1;
+            WindowKeyEvent(KEY_ALT);
+            code = KEY_ENTER;
+        }
+        WindowKeyEvent(code);
+        WindowKeyEvent(code | 0x80);
+        key[KEY_ALT] = 0;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        WindowEventsReset();
+        titleSkipHook = c.skipHook ? TitleSkipKeys : nullptr;
+        int polls = 0;
+        testKeyHook = [&] {
+            if (++polls != c.pressAt)
+                return;
+            if (c.code == 0)
+                WindowCloseButton();
+            else
+                tap(c.code);
+        };
+        if (c.pressAt == 0)
+            tap(c.code);
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(TitleShow(), c.result);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(polls, c.polls);
+    }
+}
+
+// The close button on the menu quits as Esc does, also while a key from the title is still held.
+TEST_F(TitleTest, CloseButtonOnTheMenuQuits)
+{
+    for (bool spaceHeld : {false, true}) {
+        SCOPED_TRACE(spaceHeld);
+        WindowEventsReset();
+        int polls = 0;
+        testKeyHook = [&] {
+            key[KEY_SPACE] = spaceHeld;
+            if (++polls == 5)
+                WindowCloseButton();
+        };
+        EXPECT_EQ(MenuShow(), MENU_QUIT);
+        EXPECT_LE(polls, 6) << "at once";
+    }
 }
 
 // Feeds the key array one state per KeyPoll (the last one repeats) and counts the polls.

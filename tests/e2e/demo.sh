@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Demos end to end. Bad demo files are refused with one line and status 2 before any window opens.
 # A game played with --record and held keys, then played back with --playdemo in the window and
-# with the headless tessarin_replay, ends in one state digest in all three; Esc stops a playback.
-# A recording killed with SIGTERM in the middle of a game leaves the previous file as it was, and
-# no half file.
+# with the headless tessarin_replay, ends in one state digest in all three; Esc stops a playback,
+# and so does the close button. A recording killed with SIGTERM in the middle of a game holds
+# every step up to the kill and replays, and no half file is left.
 #   demo.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -12,6 +12,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 game_setup demo.sh "${1-}"
 replay=$game/../tools/replay/tessarin_replay
 [ -x "$replay" ] || fail "no headless replay tool at $replay"
+wmclose=$game/../tools/wmclose/tessarin_wmclose
+[ -x "$wmclose" ] || fail "no close-button tool at $wmclose"
 
 screen_state() {
     local f=$work/state.png
@@ -104,8 +106,18 @@ stopped=$(digests "$work/out")
 [ -n "$stopped" ] && [ "$stopped" != "$recorded" ] || fail "a stopped playback reported '$stopped'"
 note "Esc stopped the playback: $stopped"
 
-# --- Killed mid-game: the previous demo stays whole, and nothing half written is left.
-cp "$work/game.demo" "$work/previous.demo"
+# --- The close button stops a playback too, with status 0.
+game_start -- --playdemo "$work/game.demo"
+wait_state game 10
+"$wmclose" "$(xdotool search --name '^Tessarin$' | head -n 1)" || fail "could not send the close request"
+wait_end 10
+[ "$rc" = 0 ] || fail "--playdemo stopped by the close button ended with status $rc"
+grep -q 'demo stopped by the close button in game 1 after [0-9]* of its '"$steps"' steps' "$work/err" \
+    || fail "no note of the close on standard error: $(cat "$work/err")"
+note "the close button stopped the playback: $(digests "$work/out")"
+
+# --- Killed mid-game: the file holds what was played up to the kill, and replays; nothing half
+# written is left beside it.
 game_start -- --record "$work/game.demo"
 wait_state menu 40
 key_hold space
@@ -116,7 +128,12 @@ sleep 0.5
 kill -TERM "$pid"
 xdotool keyup space
 wait_end 10
-cmp -s "$work/game.demo" "$work/previous.demo" || fail "the killed recording changed the previous demo"
+[ "$rc" = 143 ] || fail "the killed recording ended with status $rc: $(cat "$work/err")"
 ls "$work" | grep -q '^game\.demo\.' && fail "the killed recording left a temporary file: $(ls "$work")"
-note "a kill keeps the previous demo"
+(cd "$work" && "$replay" game.demo >killed.out 2>&1) || fail "the killed recording: $(cat "$work/killed.out")"
+killed=$(digests "$work/killed.out")
+killed_steps=${killed#demo: }
+killed_steps=${killed_steps%% *}
+[ "${killed_steps:-0}" -gt 25 ] || fail "the killed recording replays to '$killed'"
+note "a kill keeps what was recorded: $killed"
 echo "demo: ok"

@@ -94,8 +94,8 @@ note "Depends: $depends"
 unpacked="$work/unpacked package"
 dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
 check_files "$unpacked/usr"
-grep -qx 'Exec=/usr/games/tessarin' "$unpacked/usr/share/applications/tessarin.desktop" \
-    || fail "the packaged desktop entry does not start /usr/games/tessarin"
+grep -qx 'Exec=/usr/games/tessarin --desktop' "$unpacked/usr/share/applications/tessarin.desktop" \
+    || fail "the packaged desktop entry does not start /usr/games/tessarin --desktop"
 # Stripped as Debian strips: no symbol table, no compiler banner.
 sections=$(readelf -S -W "$unpacked/usr/lib/games/tessarin/tessarin") || fail "readelf failed"
 for section in .symtab .comment; do

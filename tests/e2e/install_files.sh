@@ -84,7 +84,7 @@ note "copyright: DEP-5, the licence of LICENSE"
 
 # The entry starts the launcher at its installed place and shows the installed icon.
 exec_line=$(grep '^Exec=' "$desktop")
-[ "$exec_line" = "Exec=/usr/games/tessarin" ] || fail "desktop entry: $exec_line"
+[ "$exec_line" = "Exec=/usr/games/tessarin --desktop" ] || fail "desktop entry: $exec_line"
 [ -x "$root/games/tessarin" ] || fail "the desktop entry's launcher is not installed"
 grep -qx 'Icon=tessarin' "$desktop" || fail "the desktop entry does not name the tessarin icon"
 grep -qx 'Categories=Game;ArcadeGame;' "$desktop" || fail "the desktop entry's categories"
@@ -103,7 +103,7 @@ while IFS='|' read -r prefix want; do
     entry=$work/quoting$prefix/share/applications/tessarin.desktop
     validate "desktop-file-validate, prefix '$prefix'" '^$' desktop-file-validate "$entry"
     got=$(grep '^Exec=' "$entry")
-    [ "$got" = "Exec=$want" ] || fail "prefix '$prefix': $got, expected Exec=$want"
+    [ "$got" = "Exec=$want --desktop" ] || fail "prefix '$prefix': $got, expected Exec=$want --desktop"
 done <<'EOF'
 /usr/local|/usr/local/games/tessarin
 /opt/tessarin game|"/opt/tessarin game/games/tessarin"

@@ -1,0 +1,178 @@
+// The desktop's requests: flags set by the library's callbacks in its own thread, carried out by
+// the game's thread between frames; and the end of the program when the display goes away.
+#include "platform/window.h"
+
+#include <allegro.h>
+#include <xalleg.h>   // after allegro.h: the library's X connection, for its I/O error handler
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/screen.h"
+#include "platform/shot.h"
+
+void (*windowTargetHook)();
+int (*windowRescueHook)();
+int (*windowSwitchHook)(char *reason, size_t reasonSize) = ScreenToggle;
+
+static std::atomic<int> closeRequested;
+static std::atomic<int> focusOut;
+static std::atomic<int> switchAsked;
+static std::atomic<int> shotAsked;
+static std::atomic<int> endingNow;
+// Per scancode: held now (so that a key's autorepeat asks nothing twice), and pressed since taken.
+static std::atomic<unsigned char> keyHeld[KEY_MAX];
+static std::atomic<unsigned char> keyPressed[KEY_MAX];
+
+static_assert(std::atomic<int>::is_always_lock_free, "the flags are set from the X thread");
+
+void WindowCloseButton()
+{
+    closeRequested = 1;
+}
+
+// The library reports each change of focus twice (for its outer and inner window).
+void WindowFocusOut()
+{
+    focusOut = 1;
+}
+
+void WindowFocusIn()
+{
+    focusOut = 0;
+}
+
+static int WindowAltHeld()
+{
+    return key[KEY_ALT] || key[KEY_ALTGR];
+}
+
+// Polling the key array misses a quick Alt+Return about half the time: the library's own
+// callback sees every press.
+void WindowKeyEvent(int scancode)
+{
+    const int code = scancode & 0x7f;
+    if (code <= 0 || code >= KEY_MAX)
+        return;
+    if (scancode & 0x80) {
+        keyHeld[code] = 0;
+        return;
+    }
+    if (keyHeld[code].exchange(1))
+        return;
+    const bool enter = code == KEY_ENTER || code == KEY_ENTER_PAD;
+    if ((enter && WindowAltHeld()) || code == KEY_F11) {
+        switchAsked = 1;
+        return;
+    }
+    if (code == KEY_F12 || code == KEY_PRTSCR)
+        shotAsked = 1;
+    keyPressed[code] = 1;
+}
+
+int WindowCloseRequested()
+{
+    return closeRequested;
+}
+
+int WindowFocusLost()
+{
+    return focusOut && ScreenWindowed();
+}
+
+int WindowKeyPressTake(int scancode)
+{
+    if (scancode <= 0 || scancode >= KEY_MAX)
+        return 0;
+    return keyPressed[scancode].exchange(0);
+}
+
+int WindowEventsReset()
+{
+    closeRequested = focusOut = switchAsked = shotAsked = 0;
+    for (auto &held : keyHeld)
+        held = 0;
+    for (auto &pressed : keyPressed)
+        pressed = 0;
+    return 0;
+}
+
+static void WindowErrorWrite(const char *text)
+{
+    const ssize_t written = write(STDERR_FILENO, text, strlen(text));
+    (void)written;   // nowhere left to report a failure
+}
+
+// Only async-signal-safe calls: another thread may hold the library's lock, or be half way
+// through a call to the X server, and never come back.
+void WindowEndNow(const char *message)
+{
+    if (endingNow.exchange(1)) {
+        for (;;)
+            pause();   // the thread that came first ends the process
+    }
+    if (windowRescueHook)
+        windowRescueHook();
+    WindowErrorWrite(message);
+    WindowErrorWrite("\n");
+    _exit(1);
+}
+
+// Xlib's own handler calls exit(), whose clean-up waits for the library's X lock, held by the
+// thread that was presenting: the program aborts or hangs instead of ending.
+static int WindowDisplayLost(Display *)
+{
+    WindowEndNow("tessarin: lost the connection to the display");
+}
+
+static void WindowDisplayWatch()
+{
+    if (system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display)
+        XSetIOErrorHandler(WindowDisplayLost);
+}
+
+int WindowEventsInstall()
+{
+    static bool installed;
+    WindowDisplayWatch();
+    if (installed)
+        return 0;
+    installed = true;
+    set_close_button_callback(WindowCloseButton);
+    keyboard_lowlevel_callback = WindowKeyEvent;
+    set_display_switch_callback(SWITCH_OUT, WindowFocusOut);
+    set_display_switch_callback(SWITCH_IN, WindowFocusIn);
+    return 0;
+}
+
+static int WindowSwitch()
+{
+    char reason[192];
+    const int result = windowSwitchHook(reason, sizeof reason);
+    if (result < 0) {
+        char message[256];
+        snprintf(message, sizeof message, "tessarin: cannot switch the display (%s) nor go back",
+                 reason);
+        WindowEndNow(message);
+    }
+    if (result > 0)
+        fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
+                reason);
+    WindowDisplayWatch();
+    if (windowTargetHook)
+        windowTargetHook();
+    return result == 0;
+}
+
+int WindowServe()
+{
+    int switched = 0;
+    if (switchAsked.exchange(0))
+        switched = WindowSwitch();
+    if (shotAsked.exchange(0))
+        ShotTake(ScreenTarget());
+    return switched;
+}

@@ -1,0 +1,257 @@
+#!/usr/bin/env bash
+# The game as a desktop treats it, with the real program on two X servers side by side:
+#   - the close button (WM_DELETE_WINDOW, sent by a small X client; no window manager needed)
+#     during the title quits with status 0; a --scale too large for the desktop says so once;
+#   - a recorded game: Alt+Enter moves the picture from the window into a centred full-screen
+#     picture, F11 brings it back, each time whole (room and status lines); the close button ends
+#     the game (timing lines, 50 steps and 50 frames a second, no menu) and the recording replays
+#     headless to its own end;
+#   - --desktop: Space skips the title; with another window focused the picture stops and the
+#     game sleeps, and with the focus back it moves again; F12 while paused saves the window's
+#     picture as a PNG, and into a folder that cannot be written it says so in one line while the
+#     game goes on;
+#   - the X server killed while recording: status 1 within a second with one line, and the
+#     recording replays.
+#   desktop.sh GAME_FOLDER
+set -u
+here=$(cd "$(dirname "$0")" && pwd)
+. "$here/lib_xvfb.sh"
+
+game_setup desktop.sh "${1-}"
+replay=$game/../tools/replay/tessarin_replay
+wmclose=$game/../tools/wmclose/tessarin_wmclose
+[ -x "$replay" ] || fail "no headless replay tool at $replay"
+[ -x "$wmclose" ] || fail "no close-button tool at $wmclose"
+command -v xev >/dev/null || fail "xev is not installed (Debian package x11-utils)"
+
+# The game's picture, brought back to 512x384 from wherever it sits on the root window.
+grab() {   # grab FILE [WxH+X+Y]
+    local big=$work/grab-big.png
+    import -window root -depth 8 -crop "${2:-512x384+0+0}" +repage "$big" || fail "screenshot failed"
+    convert "$big" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
+}
+
+same_pixels() {   # same_pixels FILE FILE [WxH+X+Y]
+    local region=${3:-512x384+0+0}
+    cmp -s <(convert "$1" -crop "$region" +repage rgb:-) <(convert "$2" -crop "$region" +repage rgb:-)
+}
+
+# The same picture, but for one level in a channel: the PNG widens the 16-bit colours as the
+# library's getr/getg/getb do, the window as its blitter to a 24-bit display does.
+near_pixels() {   # near_pixels FILE FILE
+    local most
+    most=$(convert "$1" "$2" -compose difference -composite -format '%[fx:int(maxima * 255 + 0.5)]' info:) \
+        || return 1
+    [ "$most" -le 1 ]
+}
+
+# The status lines and the top strip of room 0 hold still while the ship waits there.
+STILL_REGIONS=(512x64+0+320 512x56+0+0)
+same_still() {   # same_still FILE FILE
+    local region
+    for region in "${STILL_REGIONS[@]}"; do same_pixels "$1" "$2" "$region" || return 1; done
+}
+
+geometry=512x384+0+0
+screen_state() {
+    local f=$work/state.png
+    grab "$f" "$geometry"
+    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
+}
+
+titled_window() {
+    xdotool search --name '^Tessarin$' 2>/dev/null | head -n 1
+}
+window_named() {   # window_named NAME: true once a window of that title is on the display
+    [ -n "$(xdotool search --name "^$1\$" 2>/dev/null)" ]
+}
+
+start() {   # start NAME [OPTION...]: the game as $pid, output in $work/NAME.out and .err
+    local name=$1
+    shift
+    (cd "$game" && HOME=$work/home exec ./tessarin "$@" >"$work/$name.out" 2>"$work/$name.err") &
+    pid=$!
+    stop_on_exit "$pid"
+    wait_for window_named Tessarin --timeout 10 || fail "$name: no window"
+    xdotool mousemove 100 100   # the keyboard follows the pointer
+    note "$name: tessarin $* (pid $pid)"
+}
+
+# The game's own thread: the library's X thread polls on its own, some 4% of a core, at any time.
+cpu_mark() {
+    echo "$(awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat") $(date +%s.%N)"
+}
+cpu_share() {   # cpu_share MARK MARK: percent of one core between them
+    awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN {
+        split(a, x, " "); split(b, y, " ")
+        printf "%.1f", 100 * (y[1] - x[1]) / hz / (y[2] - x[2])
+    }'
+}
+
+unset XDG_CONFIG_HOME
+mkdir -p "$work/home"
+
+# Server A is large enough for a full screen that shows its 2x picture centred on black.
+xvfb_start 1280x1024
+display_a=$DISPLAY
+server_a=$XVFB_PID
+XVFB_PID=   # stopped by the exit trap with the other processes
+xvfb_start 1024x768
+display_b=$DISPLAY
+
+# --- A: the recorded game starts first; its title runs while B is busy.
+DISPLAY=$display_a
+start switched --window --nosound --record "$work/switched.demo"
+switched_pid=$pid
+
+# --- B: too large a scale is named; the close button quits from the title.
+DISPLAY=$display_b
+start large --window --scale 3 --nosound
+sleep 1
+"$wmclose" "$(titled_window)" || fail "could not send the close request"
+wait_end 5
+[ "$rc" = 0 ] || fail "the close button in the title: status $rc: $(cat "$work/large.err")"
+[ "$(cat "$work/large.err")" = "tessarin: a 1536x1152 window is larger than the 1024x768 desktop; --scale 1 is the largest that fits" ] \
+    || fail "--scale 3 on 1024x768 said: $(cat "$work/large.err")"
+[ ! -s "$work/large.out" ] || fail "the close button in the title printed: $(cat "$work/large.out")"
+note "the close button quits the title; --scale 3 is named too large"
+
+# --- B: --desktop skips the title on Space and pauses in the background; pictures while paused.
+# A press before the game reads the keyboard is lost; the next one skips.
+skip_title() {
+    local started=$SECONDS
+    until [ "$(screen_state)" = menu ]; do
+        [ $SECONDS -lt $((started + 5)) ] || fail "--desktop: Space did not skip the title"
+        key_hold space
+        sleep 0.3
+    done
+    note "--desktop: the menu $((SECONDS - started)) s after the start"
+}
+start desktop --desktop --nosound
+skip_title
+key_hold space
+wait_state game 5
+grab "$work/d1.png"
+sleep 0.5
+grab "$work/d2.png"
+! same_pixels "$work/d1.png" "$work/d2.png" || fail "--desktop: the game's picture does not move"
+desktop_window=$(titled_window)
+xev -geometry 200x150+700+500 -name other >/dev/null 2>&1 &
+stop_on_exit $!
+wait_for window_named other || fail "no other window"
+xdotool windowfocus "$(xdotool search --name '^other$' | head -n 1)"
+sleep 0.5
+grab "$work/away1.png"
+mark=$(cpu_mark)
+sleep 1.5
+away_cpu=$(cpu_share "$mark" "$(cpu_mark)")
+grab "$work/away2.png"
+same_pixels "$work/away1.png" "$work/away2.png" || fail "--desktop: the picture moves in the background"
+awk -v c="$away_cpu" 'BEGIN { exit !(c <= 2) }' \
+    || fail "--desktop: the game used $away_cpu% of a core in the background, expected to sleep"
+xdotool windowfocus "$desktop_window"
+sleep 0.5
+grab "$work/back1.png"
+sleep 0.5
+grab "$work/back2.png"
+! same_pixels "$work/back1.png" "$work/back2.png" || fail "--desktop: the game stays paused with the focus back"
+note "--desktop: paused in the background at $away_cpu% of a core, going again with the focus"
+xdotool mousemove 100 100
+key_hold h
+sleep 0.3
+grab "$work/paused.png"
+key_hold F12
+wait_for grep -q '^picture: ' "$work/desktop.out" --timeout 5 || fail "F12 named no picture"
+picture=$(sed -n 's/^picture: //p' "$work/desktop.out")
+[[ $picture == "$work/home/Pictures/Tessarin/tessarin-"*.png ]] || fail "F12 saved $picture"
+near_pixels "$picture" "$work/paused.png" || fail "F12: the PNG is not the window's picture"
+rm -r "$work/home/Pictures/Tessarin"
+: >"$work/home/Pictures/Tessarin"   # a file where the folder would be
+key_hold F12
+wait_for grep -q 'cannot save the picture' "$work/desktop.err" --timeout 5 || fail "F12 into a file said nothing"
+[ "$(wc -l <"$work/desktop.err")" = 1 ] || fail "F12 into a file: $(cat "$work/desktop.err")"
+running || fail "the game ended after a picture it could not save"
+key_hold h
+note "F12 while paused: $picture; into a file: $(cat "$work/desktop.err")"
+key_hold Escape 0.3
+wait_state menu 5
+key_hold Escape 0.3
+wait_end 5
+[ "$rc" = 0 ] || fail "--desktop ended with status $rc: $(cat "$work/desktop.err")"
+
+# --- A: a game with switches both ways, ended by the close button.
+DISPLAY=$display_a pid=$switched_pid
+xdotool mousemove 100 100
+wait_state menu 30
+key_hold space
+wait_state game 10
+sleep 0.5
+grab "$work/window1.png"
+switch_key() {   # switch_key KEY...: held together, let go in the opposite order
+    local k up=()
+    for k in "$@"; do xdotool keydown "$k"; up=("$k" "${up[@]}"); done
+    sleep 0.1
+    for k in "${up[@]}"; do xdotool keyup "$k"; done
+}
+switch_key alt Return
+geometry=1024x768+128+128
+wait_state game 5
+import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
+[ "$(lit_in "$work/full-root.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
+    || fail "Alt+Enter: something is drawn outside the centred picture"
+same_still "$work/window1.png" "$work/game.png" \
+    || fail "Alt+Enter: the full-screen picture is not the window's enlarged"
+key_hold Right 0.3
+switch_key F11
+geometry=512x384+0+0
+xdotool mousemove 100 100
+wait_state game 5
+size=$(xwininfo -id "$(titled_window)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+[ "$size" = 512x384 ] || fail "F11: back in a $size window, expected 512x384"
+same_still "$work/window1.png" "$work/game.png" || fail "F11: the window's picture is not whole"
+note "Alt+Enter and F11 switched to the full screen and back"
+
+sleep 0.5
+"$wmclose" "$(titled_window)" || fail "could not send the close request"
+wait_end 5
+[ "$rc" = 0 ] || fail "the close button in a game: status $rc: $(cat "$work/switched.err")"
+read -r steps steps_fps frames frames_fps <<<"$(grep -A1 -m1 'game "frames" in' "$work/switched.out" \
+    | awk '{ print $1, $(NF - 1) }' | paste -sd' ')"
+note "$steps steps ($steps_fps per second), $frames frames ($frames_fps per second)"
+[ "${steps_fps:-0}" -ge 49 ] && [ "${frames_fps:-0}" -ge 49 ] \
+    || fail "with two switches: $(cat "$work/switched.out")"
+recorded=$(grep '^demo: ' "$work/switched.out") || fail "the recording printed no state line"
+(cd "$work" && "$replay" switched.demo >replay.out 2>&1) || fail "replay: $(cat "$work/replay.out")"
+[ "$(grep '^demo: ' "$work/replay.out")" = "$recorded" ] \
+    || fail "the replay ended in '$(grep '^demo: ' "$work/replay.out")', the recording in '$recorded'"
+note "the closed recording replays to $recorded"
+
+# --- B: the X server goes away in the middle of a recorded game.
+DISPLAY=$display_b
+geometry=1024x768+0+0
+start lost --desktop --scale 2 --nosound --record "$work/lost.demo"
+# The focus was given to a window now gone: give it to the game's, as a window manager would.
+xdotool windowfocus "$(titled_window)"
+skip_title
+key_hold space
+wait_state game 5
+key_hold Right 0.5
+kill -KILL "$XVFB_PID"
+lost_at=$(date +%s.%N)
+wait "$XVFB_PID" 2>/dev/null   # reaped quietly
+while running; do sleep 0.02; done
+lost_after=$(awk -v a="$lost_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+wait "$pid"
+rc=$?
+XVFB_PID=
+[ "$rc" = 1 ] || fail "the display lost: status $rc: $(cat "$work/lost.err")"
+[ "$(cat "$work/lost.err")" = "tessarin: lost the connection to the display" ] \
+    || fail "the display lost: $(cat "$work/lost.err")"
+awk -v s="$lost_after" 'BEGIN { exit !(s <= 1) }' || fail "the display lost: ended after $lost_after s"
+(cd "$work" && "$replay" lost.demo >lost-replay.out 2>&1) || fail "replay: $(cat "$work/lost-replay.out")"
+lost_steps=$(sed -n 's/^demo: \([0-9]*\) steps.*/\1/p' "$work/lost-replay.out")
+[ "${lost_steps:-0}" -gt 20 ] || fail "the lost display's recording: $(cat "$work/lost-replay.out")"
+note "the display lost: status 1 after $lost_after s; the recording replays $lost_steps steps"
+
+proc_stop "$server_a"
+echo "desktop: ok"
