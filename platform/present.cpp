@@ -1,6 +1,6 @@
-// The enlarged present: each source row converted once (at 32 bits, through a table of every
-// 16-bit pixel), widened into a band of `scale` lines in the destination's format, and the band
-// blitted.
+// The enlarged present: each source row widened into a band of `scale` lines in the destination's
+// format (at 32 bits each pixel looked up once in a table of every 16-bit pixel on the way), and
+// the band blitted.
 #include "platform/present.h"
 
 #include <allegro/internal/aintern.h>   // the library's own 16- to 32-bit converter
@@ -23,7 +23,6 @@ constexpr int COLOURS = 65536;
 static BITMAP *band;
 // Each 16-bit pixel as the 32-bit pixel the library shows for it, in the screen's layout.
 static uint32_t colours[COLOURS];
-static uint32_t convertedRow[SCREEN_WIDTH];
 
 // The layouts the table was built for: a change of mode may give others.
 struct PixelLayout {
@@ -120,12 +119,22 @@ int PresentRelease()
     return 0;
 }
 
-// The plain widening: each pixel `N` times.
-template <typename Pixel, int N>
-static void RowWidenPlain(const Pixel *source, Pixel *row, int width)
+// The plain widenings: each pixel `N` times; at 32 bits each 16-bit pixel looked up once first.
+template <int N>
+static void RowWiden16Plain(const uint16_t *source, uint16_t *row, int width)
 {
     for (int i = 0; i < width; i++) {
-        const Pixel pixel = source[i];
+        const uint16_t pixel = source[i];
+        for (int k = 0; k < N; k++)
+            row[i * N + k] = pixel;
+    }
+}
+
+template <int N>
+static void RowWiden32Plain(const uint16_t *source, uint32_t *row, int width)
+{
+    for (int i = 0; i < width; i++) {
+        const uint32_t pixel = colours[source[i]];
         for (int k = 0; k < N; k++)
             row[i * N + k] = pixel;
     }
@@ -136,13 +145,13 @@ static void RowWidenPlain(const Pixel *source, Pixel *row, int width)
 template <int N>
 static void RowWiden16Fast(const uint16_t *source, uint16_t *row, int width)
 {
-    RowWidenPlain<uint16_t, N>(source, row, width);
+    RowWiden16Plain<N>(source, row, width);
 }
 
 template <int N>
-static void RowWiden32Fast(const uint32_t *source, uint32_t *row, int width)
+static void RowWiden32Fast(const uint16_t *source, uint32_t *row, int width)
 {
-    RowWidenPlain<uint32_t, N>(source, row, width);
+    RowWiden32Plain<N>(source, row, width);
 }
 
 #ifdef __SSE2__
@@ -166,7 +175,7 @@ void RowWiden16Fast<2>(const uint16_t *source, uint16_t *row, int width)
         Store(row + 2 * i, _mm_unpacklo_epi16(pixels, pixels));
         Store(row + 2 * i + 8, _mm_unpackhi_epi16(pixels, pixels));
     }
-    RowWidenPlain<uint16_t, 2>(source + i, row + 2 * i, width - i);
+    RowWiden16Plain<2>(source + i, row + 2 * i, width - i);
 }
 
 // Shuffles of 32-bit lanes, picking two lanes of `a` and then two of `b`.
@@ -195,7 +204,7 @@ void RowWiden16Fast<3>(const uint16_t *source, uint16_t *row, int width)
         // p5p5 p6p6 p6p7 p7p7
         Store(row + 3 * i + 16, LanesPick<1, 2, 2, 3>(hi, _mm_unpackhi_epi32(v, hi)));
     }
-    RowWidenPlain<uint16_t, 3>(source + i, row + 3 * i, width - i);
+    RowWiden16Plain<3>(source + i, row + 3 * i, width - i);
 }
 
 // 4x: the doubled pixels doubled again.
@@ -212,43 +221,85 @@ void RowWiden16Fast<4>(const uint16_t *source, uint16_t *row, int width)
         Store(row + 4 * i + 16, _mm_unpacklo_epi32(hi, hi));
         Store(row + 4 * i + 24, _mm_unpackhi_epi32(hi, hi));
     }
-    RowWidenPlain<uint16_t, 4>(source + i, row + 4 * i, width - i);
+    RowWiden16Plain<4>(source + i, row + 4 * i, width - i);
 }
 
-// 32 bits, four pixels at a time. 2x: each pixel interleaved with itself.
+// 5x to 8x: each pixel broadcast to eight lanes and stored once; below 8x the store runs into the
+// next pixel's copies, which its own store then covers, so the last pixel goes the plain way.
+template <int N>
+static void RowWiden16Broadcast(const uint16_t *source, uint16_t *row, int width)
+{
+    int i = 0;
+    for (; i < width - (N < 8); i++)
+        Store(row + i * N, _mm_set1_epi16(static_cast<short>(source[i])));
+    RowWiden16Plain<N>(source + i, row + i * N, width - i);
+}
+
 template <>
-void RowWiden32Fast<2>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden16Fast<5>(const uint16_t *source, uint16_t *row, int width)
+{
+    RowWiden16Broadcast<5>(source, row, width);
+}
+
+template <>
+void RowWiden16Fast<6>(const uint16_t *source, uint16_t *row, int width)
+{
+    RowWiden16Broadcast<6>(source, row, width);
+}
+
+template <>
+void RowWiden16Fast<7>(const uint16_t *source, uint16_t *row, int width)
+{
+    RowWiden16Broadcast<7>(source, row, width);
+}
+
+template <>
+void RowWiden16Fast<8>(const uint16_t *source, uint16_t *row, int width)
+{
+    RowWiden16Broadcast<8>(source, row, width);
+}
+
+// 32 bits, four pixels at a time, looked up one by one into one register.
+static __m128i Lookup4(const uint16_t *source)
+{
+    return _mm_set_epi32(static_cast<int>(colours[source[3]]), static_cast<int>(colours[source[2]]),
+                         static_cast<int>(colours[source[1]]), static_cast<int>(colours[source[0]]));
+}
+
+// 2x: each pixel interleaved with itself.
+template <>
+void RowWiden32Fast<2>(const uint16_t *source, uint32_t *row, int width)
 {
     int i = 0;
     for (; i + 4 <= width; i += 4) {
-        const __m128i v = Load(source + i);
+        const __m128i v = Lookup4(source + i);
         Store(row + 2 * i, _mm_unpacklo_epi32(v, v));
         Store(row + 2 * i + 4, _mm_unpackhi_epi32(v, v));
     }
-    RowWidenPlain<uint32_t, 2>(source + i, row + 2 * i, width - i);
+    RowWiden32Plain<2>(source + i, row + 2 * i, width - i);
 }
 
 // 3x: p0p0p0p1 p1p1p2p2 p2p3p3p3, each a shuffle of the four pixels.
 template <>
-void RowWiden32Fast<3>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<3>(const uint16_t *source, uint32_t *row, int width)
 {
     int i = 0;
     for (; i + 4 <= width; i += 4) {
-        const __m128i v = Load(source + i);
+        const __m128i v = Lookup4(source + i);
         Store(row + 3 * i, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 0, 0)));
         Store(row + 3 * i + 4, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 2, 1, 1)));
         Store(row + 3 * i + 8, _mm_shuffle_epi32(v, _MM_SHUFFLE(3, 3, 3, 2)));
     }
-    RowWidenPlain<uint32_t, 3>(source + i, row + 3 * i, width - i);
+    RowWiden32Plain<3>(source + i, row + 3 * i, width - i);
 }
 
 // 4x and more: each pixel broadcast and stored in fours; where `N` is no multiple of four the
 // last store overlaps the one before it, writing the same pixel again.
 template <int N>
-static void RowWiden32Broadcast(const uint32_t *source, uint32_t *row, int width)
+static void RowWiden32Broadcast(const uint16_t *source, uint32_t *row, int width)
 {
     for (int i = 0; i < width; i++) {
-        const __m128i pixel = _mm_set1_epi32(static_cast<int>(source[i]));
+        const __m128i pixel = _mm_set1_epi32(static_cast<int>(colours[source[i]]));
         uint32_t *out = row + i * N;
         for (int k = 0; k + 4 <= N; k += 4)
             Store(out + k, pixel);
@@ -258,45 +309,44 @@ static void RowWiden32Broadcast(const uint32_t *source, uint32_t *row, int width
 }
 
 template <>
-void RowWiden32Fast<4>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<4>(const uint16_t *source, uint32_t *row, int width)
 {
     RowWiden32Broadcast<4>(source, row, width);
 }
 
 template <>
-void RowWiden32Fast<5>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<5>(const uint16_t *source, uint32_t *row, int width)
 {
     RowWiden32Broadcast<5>(source, row, width);
 }
 
 template <>
-void RowWiden32Fast<6>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<6>(const uint16_t *source, uint32_t *row, int width)
 {
     RowWiden32Broadcast<6>(source, row, width);
 }
 
 template <>
-void RowWiden32Fast<7>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<7>(const uint16_t *source, uint32_t *row, int width)
 {
     RowWiden32Broadcast<7>(source, row, width);
 }
 
 template <>
-void RowWiden32Fast<8>(const uint32_t *source, uint32_t *row, int width)
+void RowWiden32Fast<8>(const uint16_t *source, uint32_t *row, int width)
 {
     RowWiden32Broadcast<8>(source, row, width);
 }
 #endif
 
 using RowWidener16 = void (*)(const uint16_t *, uint16_t *, int);
-using RowWidener32 = void (*)(const uint32_t *, uint32_t *, int);
+using RowWidener32 = void (*)(const uint16_t *, uint32_t *, int);
 struct Wideners {
     RowWidener16 plain16, fast16;
     RowWidener32 plain32, fast32;
 };
 
-#define WIDENERS(N) \
-    {RowWidenPlain<uint16_t, N>, RowWiden16Fast<N>, RowWidenPlain<uint32_t, N>, RowWiden32Fast<N>}
+#define WIDENERS(N) {RowWiden16Plain<N>, RowWiden16Fast<N>, RowWiden32Plain<N>, RowWiden32Fast<N>}
 static const Wideners wideners[SCALE_MAX + 1] = {
     {nullptr, nullptr, nullptr, nullptr},   // no scale 0
     WIDENERS(1),                            // 1
@@ -310,12 +360,6 @@ static const Wideners wideners[SCALE_MAX + 1] = {
 };
 #undef WIDENERS
 
-static void RowConvert(const uint16_t *source, uint32_t *row, int width)
-{
-    for (int i = 0; i < width; i++)
-        row[i] = colours[source[i]];
-}
-
 // The band's first line from one source row, then copied down to the band's `scale` lines.
 static void BandFill(const unsigned char *sourceLine, int width, int scale)
 {
@@ -327,9 +371,8 @@ static void BandFill(const unsigned char *sourceLine, int width, int scale)
                                               width);
         bytes = sizeof(uint16_t) * static_cast<size_t>(width * scale);
     } else {
-        RowConvert(source, convertedRow, width);
-        (presentPlain ? w.plain32 : w.fast32)(convertedRow,
-                                              reinterpret_cast<uint32_t *>(band->line[0]), width);
+        (presentPlain ? w.plain32 : w.fast32)(source, reinterpret_cast<uint32_t *>(band->line[0]),
+                                              width);
         bytes = sizeof(uint32_t) * static_cast<size_t>(width * scale);
     }
     for (int k = 1; k < scale; k++)
