@@ -50,8 +50,10 @@ int PresentDepthChoose(int scale, int desktopDepth)
     return scale > 1 && (desktopDepth == 24 || desktopDepth == 32) ? 32 : 16;
 }
 
-// On a 32-bit display the X11 driver gives a 16-bit screen red in the high bits exactly when the
-// display has red above blue, and shows it through the converter below, which keeps the order.
+// The 16-bit layout the X11 driver gives a 16-bit screen on this display: red in the top bits when
+// the display has red above blue, the library's own order (red at the bottom) otherwise. Keeping
+// to it, the game's pixels are the same at either depth, and a later 16-bit mode shows alike the
+// bitmaps made now.
 static void Layout16Match()
 {
     const bool redHigh = _rgb_r_shift_32 > _rgb_b_shift_32;
@@ -60,18 +62,18 @@ static void Layout16Match()
     _rgb_b_shift_16 = redHigh ? 0 : 11;
 }
 
-// The converter keeps its table in one place, which the driver also uses while it shows a 15- or
-// 16-bit screen (or any screen on an 8-bit display) itself; borrowing it then would free the
-// driver's.
+// The converter keeps its table in one shared place, which the display driver uses too while it
+// converts a 15- or 16-bit screen (or any screen for an 8-bit display); borrowing it then would
+// free the driver's.
 static bool ConverterFree()
 {
     return !screen || is_memory_bitmap(screen) ||
            (bitmap_color_depth(screen) == 32 && desktop_color_depth() == 32);
 }
 
-// Every 16-bit pixel through the converter the library shows a 16-bit screen on a 32-bit display
-// with (its greens are one off getg16's at half the levels), then into the screen's layout. The
-// converter reads red from the top five bits: each pixel goes in in that order.
+// Every 16-bit pixel through the converter with which the library shows a 16-bit screen on a
+// 32-bit display (its greens are one off getg16's at half the levels), then put in the screen's
+// layout. The converter takes red from the top five bits: each pixel goes in in that order.
 static int ColoursBuild()
 {
     static uint16_t ordered[COLOURS];

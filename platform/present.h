@@ -17,8 +17,8 @@ int PresentDepthChoose(int scale, int desktopDepth);
 // gives the 16-bit layout the order of red and blue that a 16-bit screen takes on this display,
 // so the game's pixels mean the same at either depth, and builds the table that turns each 16-bit
 // pixel into the 32-bit one the library itself shows for it. Call again after every change of
-// mode. Returns -1 for another depth, for a table the library is using to show a 15- or 16-bit
-// screen itself (see PresentPrepare), or when memory runs out.
+// mode. Returns -1 for another depth, while the library's driver converts a 15- or 16-bit screen
+// itself (its converter's table is shared), or when memory runs out.
 int PresentPrepare(BITMAP *dest);
 
 // Copies a 16-bit memory picture at most SCREEN_WIDTH wide `scale` times enlarged, nearest
