@@ -88,13 +88,19 @@ else
     echo "plot: skipped (no gnuplot; the numbers are in $build/drawcost.csv)"
 fi
 
-# The enlarged present into a memory bitmap: "ratio" is its time over the library's plain blit of a
-# picture of the enlarged size and the same depth.
-"$bench" --benchmark_filter='PresentVsFloor/./../40' 2>/dev/null | awk '/^BM_/ {
-    split($1, a, "/"); c["present_ns"] = c["floor_ns"] = c["ratio"] = ""
-    for (i = 2; i <= NF; i++) if (split($i, kv, "=") == 2) c[kv[1]] = kv[2]
-    printf "present into memory, %sx, %2s-bit: %9s ns, floor %9s ns, %.2fx the floor\n",
-        a[2], a[3], c["present_ns"], c["floor_ns"], c["ratio"] }'
+# The enlarged present into a memory bitmap against the library's plain blit of a picture of the
+# enlarged size and the same depth: the best of five runs of each.
+"$bench" --benchmark_filter='PresentVsFloor/./../40$' --benchmark_repetitions=5 2>/dev/null | awk '
+    function ns(v) { return v ~ /k$/ ? v * 1e3 : v ~ /M$/ ? v * 1e6 : v + 0 }
+    /^BM_PresentVsFloor\/[^ ]*\/40 / {
+        for (i = 2; i <= NF; i++) if (split($i, kv, "=") == 2) c[kv[1]] = ns(kv[2])
+        k = $1; if (!(k in p)) order[++n] = k
+        if (!(k in p) || c["present_ns"] < p[k]) p[k] = c["present_ns"]
+        if (!(k in f) || c["floor_ns"] < f[k]) f[k] = c["floor_ns"]
+    }
+    END { for (i = 1; i <= n; i++) { split(order[i], a, "/")
+        printf "present into memory, %sx, %s-bit: %4.0f us, floor %4.0f us, %.2fx the floor\n",
+            a[2], a[3], p[order[i]] / 1e3, f[order[i]] / 1e3, p[order[i]] / f[order[i]] } }'
 
 if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
     echo "present to a window and CPU shares: skipped (no Xvfb or xdotool)"
