@@ -6,6 +6,11 @@
 #   - its instructions per step under valgrind --tool=callgrind (stable from run to run)
 #   - BUILD/drawcost.png: the draw pass against the number of live sprites, beside the library's
 #     own blit floor (BUILD/drawcost.csv holds the numbers)
+#   - the enlarged present into a memory bitmap against its blit floor, and the whole present to an
+#     X11 window at 2x and 5x on 16- and 24-bit Xvfb displays, as a share of the 20 ms step
+#   - the share of one core the game takes with --low-cpu while a short demo plays, on Xvfb screens
+#     of 1920x1080 and 3840x2160 at 16 and 24 bits, from /proc/PID/stat; with FIGURES_BEFORE=DIR
+#     (another build's game folder) the same for that game alongside, in the same run
 # Usage: bash bench/figures.sh [BUILD]   (BUILD defaults to build/, made by bash run.sh test)
 # Times vary from run to run on a shared machine; the best of a few runs is shown.
 set -euo pipefail
@@ -17,9 +22,10 @@ game=$build/game/tessarin
 drawcost=$build/bench/drawcost/tessarin_drawcost
 
 switchcost=$build/bench/switchcost/tessarin_switchcost
+bench=$build/bench/tessarin_bench
 
 cmake --build "$build" --target tessarin tessarin_replay tessarin_drawcost tessarin_switchcost \
-    >/dev/null
+    tessarin_bench >/dev/null
 steps=$(awk '/^game /{print $2}' "$demo")
 echo "tour demo: $steps steps ($((steps / 50)) seconds of play at 50 steps a second)"
 
@@ -87,3 +93,99 @@ EOF
 else
     echo "plot: skipped (no gnuplot; the numbers are in $build/drawcost.csv)"
 fi
+
+# The enlarged present into a memory bitmap against the library's plain blit of a picture of the
+# enlarged size and the same depth: the best of five runs of each.
+"$bench" --benchmark_filter='PresentVsFloor/./../40$' --benchmark_repetitions=5 2>/dev/null | awk '
+    function ns(v) { return v ~ /k$/ ? v * 1e3 : v ~ /M$/ ? v * 1e6 : v + 0 }
+    /^BM_PresentVsFloor\/[^ ]*\/40 / {
+        for (i = 2; i <= NF; i++) if (split($i, kv, "=") == 2) c[kv[1]] = ns(kv[2])
+        k = $1; if (!(k in p)) order[++n] = k
+        if (!(k in p) || c["present_ns"] < p[k]) p[k] = c["present_ns"]
+        if (!(k in f) || c["floor_ns"] < f[k]) f[k] = c["floor_ns"]
+    }
+    END { for (i = 1; i <= n; i++) { split(order[i], a, "/")
+        printf "present into memory, %sx, %s-bit: %4.0f us, floor %4.0f us, %.2fx the floor\n",
+            a[2], a[3], p[order[i]] / 1e3, f[order[i]] / 1e3, p[order[i]] / f[order[i]] } }'
+
+if ! command -v Xvfb >/dev/null || ! command -v xdotool >/dev/null; then
+    echo "present to a window and CPU shares: skipped (no Xvfb or xdotool)"
+    exit 0
+fi
+
+# The whole present to the game's window, opened as the game opens it, on a 4K display.
+for depth in 16 24; do
+    (
+        . "$root/tests/e2e/lib_xvfb.sh"
+        xvfb_start 3840x2160 "$depth" 2>/dev/null
+        for scale in 2 5; do
+            TESSARIN_BENCH_WINDOW=$scale "$bench" --benchmark_filter=PresentWindow \
+                --benchmark_repetitions=3 2>/dev/null | awk -v d="$depth" -v s="$scale" '
+                /^BM_PresentWindow / {
+                    for (i = 2; i <= NF; i++) if (split($i, kv, "=") == 2) c[kv[1]] = kv[2]
+                    ns = c["present_ns"] + 0; u = c["present_ns"]
+                    if (u ~ /k$/) ns *= 1e3; else if (u ~ /M$/) ns *= 1e6
+                    if (!best || ns < best) { best = ns; share = c["step_share_pct"]; sd = c["screen_depth"] }
+                }
+                END { printf "present to a %sx window on a %s-bit display (%s-bit screen): %.2f ms, %.1f%% of a step\n",
+                      s, d, sd, best / 1e6, share }'
+        done
+    )
+done
+
+# A short game for the CPU shares: 12 s in which the ship sits, flies and fires in room 0.
+figures_work=$(mktemp -d)
+trap 'rm -rf "$figures_work"' EXIT
+cat >"$figures_work/sit.demo" <<'DEMO'
+tessarin-demo 1
+seed 1
+game 600
+100 -
+150 R
+100 UF
+150 L
+100 F
+end
+DEMO
+
+# cpu_share GAME SIZE DEPTH OPTION...: the share of one core over 8 s of the demo's play, then the
+# steps and frames per second the game reports at its end.
+cpu_share() {
+    local folder=$1 size=$2 depth=$3
+    shift 3
+    (
+        . "$root/tests/e2e/lib_xvfb.sh"
+        xvfb_start "$size" "$depth" 2>/dev/null
+        cd "$folder"
+        ./tessarin --nosound --low-cpu "$@" --playdemo "$figures_work/sit.demo" \
+            >"$figures_work/out" 2>&1 &
+        pid=$!
+        stop_on_exit "$pid"
+        sleep 2
+        a=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") t0=$(date +%s.%N)
+        sleep 8
+        b=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") t1=$(date +%s.%N)
+        wait "$pid"
+        # "600 game "frames" in 12.00 seconds: 50 fps", then the same for the frames drawn.
+        counts=$(grep -A1 -m1 'game "frames" in' "$figures_work/out" | awk '{ print $1, $(NF - 1) }' | paste -sd' ')
+        awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" -v c="$counts" \
+            'BEGIN { split(c, n, " ")
+                     printf "%5.1f%%, frames/steps %s/%s (%s/%s a second)", 100 * (b - a) / hz / (t1 - t0),
+                         n[3], n[1], n[4], n[2] }'
+    )
+}
+
+before=${FIGURES_BEFORE:-}
+echo "CPU with --low-cpu while playing, share of one core over 8 s${before:+ (before: $before)}:"
+while read -r size depth scale options; do
+    # shellcheck disable=SC2086
+    now=$(cpu_share "$build/game" "$size" "$depth" $options)
+    printf '  %s %s-bit, %-30s %s\n' "$size" "$depth" "$options ($scale):" "$now"
+    # shellcheck disable=SC2086
+    [ -z "$before" ] || printf '  %38s before: %s\n' "" "$(cpu_share "$before" "$size" "$depth" $options)"
+done <<'TABLE'
+1920x1080 24 1x --window
+1920x1080 24 2x --fullscreen --scale auto
+3840x2160 16 5x --fullscreen --scale auto
+3840x2160 24 5x --fullscreen --scale auto
+TABLE

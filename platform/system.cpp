@@ -79,12 +79,13 @@ int SystemShutdown()
     return 0;
 }
 
-// A blank memory bitmap of the size asked, reusing the one there when it already has that size.
+// A blank 16-bit memory bitmap of the size asked, reusing the one there when it already is one.
 static int HeadlessBitmap(BITMAP **bitmap, int width, int height)
 {
-    if (!*bitmap || (*bitmap)->w != width || (*bitmap)->h != height) {
+    if (!*bitmap || (*bitmap)->w != width || (*bitmap)->h != height ||
+        bitmap_color_depth(*bitmap) != 16) {
         BitmapRelease(bitmap);
-        *bitmap = create_bitmap(width, height);
+        *bitmap = create_bitmap_ex(16, width, height);
         if (!*bitmap)
             return -1;
     }

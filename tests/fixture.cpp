@@ -1,5 +1,7 @@
 #include "tests/fixture.h"
 
+#include <allegro/internal/aintern.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <unistd.h>
@@ -151,6 +153,20 @@ void TempFolderTest::TearDown()
     std::filesystem::current_path(home);
     if (!folder.empty())
         std::filesystem::remove_all(folder);
+}
+
+std::vector<uint32_t> TestColoursShown32()
+{
+    std::vector<uint16_t> pixels(65536);
+    for (size_t v = 0; v < pixels.size(); v++)
+        pixels[v] = static_cast<uint16_t>(v);
+    std::vector<uint32_t> shown(65536);
+    COLORCONV_BLITTER_FUNC *convert = _get_colorconv_blitter(16, 32);
+    GRAPHICS_RECT from = {256, 256, 512, pixels.data()};
+    GRAPHICS_RECT to = {256, 256, 1024, shown.data()};
+    convert(&from, &to);
+    _release_colorconv_blitter(convert);
+    return shown;
 }
 
 void TestBytesWrite(const char *path, const std::vector<uint8_t> &bytes)

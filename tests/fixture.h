@@ -50,6 +50,11 @@ protected:
     void TearDown() override;
 };
 
+// What a 16-bit screen shows on a 32-bit display for each of the 65,536 16-bit pixels: the
+// library's own converter, which its X11 driver runs on every update, on the raw pixel (its top
+// five bits become bits 16 to 23).
+std::vector<uint32_t> TestColoursShown32();
+
 // Writes `bytes` to `path`, replacing any file there.
 void TestBytesWrite(const char *path, const std::vector<uint8_t> &bytes);
 // `bytes` with `value` written little-endian over `width` bytes from offset `at`.

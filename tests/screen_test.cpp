@@ -3,12 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "app/options.h"
 #include "platform/input.h"
+#include "platform/present.h"
 #include "shell/game.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
@@ -72,12 +74,17 @@ TEST(ScreenModeChoose, PicksTheModeAndWhereThePictureSits)
     EXPECT_EQ(ScreenModeChoose(DISPLAY_FULLSCREEN + 1, 1, 1920, 1080, &unused), -1);
 }
 
-// Whether `big` shows `picture` enlarged `scale` times at (x, y); "" or the first difference.
+// Whether `big` shows `picture` enlarged `scale` times at (x, y), in the colour the library shows
+// for each pixel when `big` is 32-bit; "" or the first difference.
 std::string EnlargementDifference(BITMAP *big, BITMAP *picture, int scale, int x, int y)
 {
+    static const std::vector<uint32_t> shown = TestColoursShown32();
+    const bool deep = bitmap_color_depth(big) == 32;
     for (int j = 0; j < picture->h * scale; j++)
         for (int i = 0; i < picture->w * scale; i++) {
-            const int want = getpixel(picture, i / scale, j / scale);
+            int want = getpixel(picture, i / scale, j / scale);
+            if (deep)
+                want = static_cast<int>(shown[want]);
             const int got = getpixel(big, x + i, y + j);
             if (got != want) {
                 char where[96];
@@ -110,6 +117,7 @@ BITMAP *Pattern(int w, int h)
     return b;
 }
 
+// The enlargement itself, at each depth and scale, is tested with the present (present_test.cpp).
 class ScreenScaleTest : public HeadlessTest {
 protected:
     std::vector<BITMAP *> owned;
@@ -122,34 +130,9 @@ protected:
     {
         for (BITMAP *b : owned)
             destroy_bitmap(b);
+        PresentRelease();
     }
 };
-
-// Every scale turns each pixel into one square block at the given corner and leaves the rest of
-// the destination alone, for pictures as wide as the screen and for odd sizes.
-TEST_F(ScreenScaleTest, EachPixelBecomesOneSquareBlockAndNothingElseChanges)
-{
-    struct Case {
-        int w, h, scale, x, y;
-    } cases[] = {
-        {512, 384, 2, 0, 0}, {512, 384, 3, 0, 0}, {512, 384, 4, 5, 7}, {7, 5, 1, 3, 2},
-        {7, 5, 5, 1, 0},     {7, 5, 6, 0, 3},     {7, 5, 7, 2, 2},     {13, 3, 8, 4, 1},
-        {13, 3, 2, 1, 1},    {1, 1, 2, 0, 0},     {13, 3, 3, 2, 1},    {5, 2, 3, 0, 0},
-        {11, 2, 4, 0, 1},
-        // 2x to 4x: eight pixels at a time, then the rest one by one
-    };
-    const int sentinel = makecol(10, 200, 30);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h) + " scale " +
-                     std::to_string(c.scale));
-        BITMAP *picture = Own(Pattern(c.w, c.h));
-        BITMAP *dest = Own(create_bitmap(c.x + c.w * c.scale + 3, c.y + c.h * c.scale + 2));
-        clear_to_color(dest, sentinel);
-        ASSERT_EQ(ScreenScale(picture, dest, c.scale, c.x, c.y), 0);
-        EXPECT_EQ(EnlargementDifference(dest, picture, c.scale, c.x, c.y), "");
-        EXPECT_EQ(OutsideNot(dest, sentinel, c.x, c.y, c.w * c.scale, c.h * c.scale), 0);
-    }
-}
 
 // A result that would not fit whole, a scale out of range or another pixel format is refused
 // before anything is drawn.
@@ -161,6 +144,7 @@ TEST_F(ScreenScaleTest, RefusesWhatDoesNotFitAndDrawsNothing)
     BITMAP *deep = Own(create_bitmap_ex(32, 16, 12));
     BITMAP *wideDest = Own(create_bitmap(2 * SCREEN_WIDTH + 2, 4));
     const int sentinel = makecol(10, 200, 30);
+    ASSERT_EQ(PresentPrepare(dest), 0);
     struct Case {
         const char *name;
         BITMAP *source, *dest;
@@ -183,10 +167,10 @@ TEST_F(ScreenScaleTest, RefusesWhatDoesNotFitAndDrawsNothing)
     }
 }
 
-// The game at scale 2 on a screen larger than the picture, as full screen has it: the game draws
-// into its own picture, and every title screen, the menu and each frame reach the screen
-// enlarged, with black borders that nothing touches.
-class ScaledScreenTest : public HeadlessTest {
+// The game at scale 2 on a screen larger than the picture, as full screen has it, 16-bit or 32-bit:
+// the game draws into its own 16-bit picture, and every title screen, the menu and each frame
+// reach the screen enlarged, with black borders that nothing touches.
+class ScaledScreenTest : public HeadlessTest, public testing::WithParamInterface<int> {
 protected:
     static constexpr int SCALE = 2, X = 38, Y = 16;
     static inline std::vector<std::string> *unshown;
@@ -213,10 +197,12 @@ protected:
     {
         HeadlessTest::SetUp();
         destroy_bitmap(screen);
-        screen = create_bitmap(SCREEN_WIDTH * SCALE + 2 * X + 1, SCREEN_HEIGHT * SCALE + 2 * Y);
-        clear_to_color(screen, makecol(255, 0, 0));
+        screen = create_bitmap_ex(GetParam(), SCREEN_WIDTH * SCALE + 2 * X + 1,
+                                  SCREEN_HEIGHT * SCALE + 2 * Y);
+        clear_to_color(screen, makecol_depth(GetParam(), 255, 0, 0));
         const ScreenMode mode = {GFX_AUTODETECT_FULLSCREEN, screen->w, screen->h, SCALE, X, Y};
         ScreenPictureSet(&mode);
+        ASSERT_EQ(bitmap_color_depth(drawTarget), 16);
         SpriteSetTargets(ScreenTarget(), backBuffer);
         pictureTable = *drawTarget->vtable;
         clearOriginal = pictureTable.clear_to_color;
@@ -241,7 +227,7 @@ protected:
     }
 };
 
-TEST_F(ScaledScreenTest, TitleScreensAreEachShownBeforeTheyAreCleared)
+TEST_P(ScaledScreenTest, TitleScreensAreEachShownBeforeTheyAreCleared)
 {
     ASSERT_NE(ScreenTarget(), screen);
     EXPECT_EQ(OutsideNot(screen, 0, 0, 0, 0, 0), 0) << "the screen starts black";
@@ -251,7 +237,7 @@ TEST_F(ScaledScreenTest, TitleScreensAreEachShownBeforeTheyAreCleared)
     ExpectShownWithBlackBorders();
 }
 
-TEST_F(ScaledScreenTest, MenuIsShownBeforeItWaits)
+TEST_P(ScaledScreenTest, MenuIsShownBeforeItWaits)
 {
     int polls = 0;
     testKeyHook = [&] {
@@ -266,7 +252,7 @@ TEST_F(ScaledScreenTest, MenuIsShownBeforeItWaits)
 }
 
 // The last frame before the quit, status lines included, is on the screen when the game ends.
-TEST_F(ScaledScreenTest, EveryFrameIsShown)
+TEST_P(ScaledScreenTest, EveryFrameIsShown)
 {
     testClockHook = [] { testClockNow++; };
     int polls = 0;
@@ -284,5 +270,10 @@ TEST_F(ScaledScreenTest, EveryFrameIsShown)
     destroy_bitmap(status);
     EXPECT_GT(lit, 0) << "the status lines are part of the picture";
 }
+
+INSTANTIATE_TEST_SUITE_P(Depths, ScaledScreenTest, testing::Values(16, 32),
+                         [](const testing::TestParamInfo<int> &param) {
+                             return "Screen" + std::to_string(param.param) + "Bit";
+                         });
 
 }   // namespace

@@ -1,8 +1,8 @@
 # Shared helpers for the end-to-end scripts: a private X server, held keys and screenshots.
 # Source it from bash:  . "$(dirname "$0")/lib_xvfb.sh"
 #
-#   xvfb_start [WxH]      starts Xvfb (1024x768 unless given) on a free display, exports DISPLAY,
-#                         stops it on exit
+#   xvfb_start [WxH [DEPTH]]   starts Xvfb (1024x768, 24 bits unless given) on a free display,
+#                         exports DISPLAY, stops it on exit
 #   xvfb_stop             stops it early (also runs from the EXIT trap)
 #   key_hold KEY [SECS]   holds an X key (keysym name: Right, Up, space, Escape, h, 1 ...)
 #   shot FILE             saves the 512x384 game picture as a PNG
@@ -146,7 +146,7 @@ xvfb_start() {
     fifo=$dir/displayfd
     mkfifo "$fifo"
     # -displayfd picks a free display number and writes it once the server accepts clients.
-    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x24" -nolisten tcp -noreset \
+    Xvfb -displayfd 3 -screen 0 "${1:-1024x768}x${2:-24}" -nolisten tcp -noreset \
         3>"$fifo" 2>"$dir/xvfb.log" &
     XVFB_PID=$!
     local number=

@@ -2,7 +2,9 @@
 # The picture and the processor under the display options, with the real program:
 #   - with no options: the "Presents" screen and a frame of room 0 as the plain game draws them,
 #     and how much of a core its busy loop takes;
-#   - --window --scale 2 --nosound: the same two pictures, each pixel a 2x2 block, and no sound;
+#   - --window --scale 2 --nosound and --window --scale 3: the same two pictures, each pixel a
+#     square block, and no sound; on a 24-bit display (where the enlarged picture is written at 32
+#     bits) and on a 16-bit one, each against the plain game on the same display;
 #   - --low-cpu, on a second server meanwhile: a 20 s game that keeps 50 steps and 50 frames per
 #     second in at most 10% of one core;
 #   - on a 1920x1080 screen, --scale auto opens a 1024x768 window and --fullscreen --scale auto
@@ -104,63 +106,77 @@ counts() {   # counts NAME -> "STEPS STEPS_FPS FRAMES FRAMES_FPS"
 # The status lines and the top strip of the room hold still.
 FRAME_REGIONS=(512x64+0+320 512x56+0+0)
 
+# The plain game on the current display: the reference pictures, its busy loop's share of a core.
+plain_reference() {
+    geometry=512x384+$(((main_width - 512) / 2))+$(((main_height - 384) / 2))
+    scale=1
+    start plain
+    wait_state presents 10
+    cp "$work/presents.png" "$work/plain-presents.png"
+    [ -n "$(titled_window)" ] || fail "no window titled Tessarin without options"
+    wait_state menu 20
+    play
+    sleep 0.3
+    grab "$work/plain-game.png"
+    local mark
+    mark=$(cpu_mark)
+    sleep 4
+    plain_cpu=$(cpu_share "$mark" "$(cpu_mark)")
+    note "without --low-cpu the game uses $plain_cpu% of one core"
+    quit plain
+}
+
+# The same two pictures in a window at each scale, on the current display, each pixel a block.
+scaled_pictures() {   # scaled_pictures DEPTH
+    local s region
+    for s in 2 3; do
+        geometry=$((512 * s))x$((384 * s))+0+0
+        scale=$s
+        start "scaled$s" --window --scale "$s" --nosound
+        wait_state presents 10
+        same_pixels "$work/plain-presents.png" "$work/presents.png" \
+            || fail "--window --scale $s at $1 bits: the Presents screen is not the plain one enlarged"
+        play
+        sleep 0.3
+        grab "$work/scaled-game.png"
+        for region in "${FRAME_REGIONS[@]}"; do
+            same_pixels "$work/plain-game.png" "$work/scaled-game.png" "$region" \
+                || fail "--window --scale $s at $1 bits: region $region of room 0 is not the plain one enlarged"
+        done
+        quit "scaled$s"
+        ! grep -q "Sound init failed!" "$work/scaled$s.out" \
+            || fail "--nosound: the sound system was started: $(cat "$work/scaled$s.out")"
+    done
+}
+
 # Two servers run side by side: the --low-cpu game on one, the plain and scaled games on the
-# other. Each use of one sets DISPLAY and pid for it.
+# other, large enough for a 3x window. Each use of one sets DISPLAY and pid for it.
+main_width=1600
+main_height=1200
 xvfb_start
 low_display=$DISPLAY
 low_server=$XVFB_PID
 XVFB_PID=   # the exit trap stops it with the script's other processes
-xvfb_start
+xvfb_start ${main_width}x$main_height 24
 main_display=$DISPLAY
 
 DISPLAY=$low_display
 start low --low-cpu
 low_pid=$pid
-DISPLAY=$main_display
-start plain
-plain_pid=$pid
-
-# --- The plain game: the reference pictures.
-wait_state presents 10
-cp "$work/presents.png" "$work/plain-presents.png"
-[ -n "$(titled_window)" ] || fail "no window titled Tessarin without options"
-wait_state menu 20
-
-DISPLAY=$low_display pid=$low_pid
+low_start=
+wait_state menu 30
 play
 low_start=$(cpu_mark)
 low_started=$SECONDS
 
-DISPLAY=$main_display pid=$plain_pid
-play
-sleep 0.3
-grab "$work/plain-game.png"
-mark=$(cpu_mark)
-sleep 4
-plain_cpu=$(cpu_share "$mark" "$(cpu_mark)")
-note "without --low-cpu the game uses $plain_cpu% of one core"
-quit plain
-
-# --- Twice the size in a window.
-geometry=1024x768+0+0
-start scaled --window --scale 2 --nosound
-wait_state presents 10
-same_pixels "$work/plain-presents.png" "$work/presents.png" \
-    || fail "--window --scale 2: the Presents screen is not the plain one enlarged"
-play
-sleep 0.3
-grab "$work/scaled-game.png"
-for region in "${FRAME_REGIONS[@]}"; do
-    same_pixels "$work/plain-game.png" "$work/scaled-game.png" "$region" \
-        || fail "--window --scale 2: region $region of room 0 is not the plain one enlarged"
-done
-quit scaled
-! grep -q "Sound init failed!" "$work/scaled.out" \
-    || fail "--nosound: the sound system was started: $(cat "$work/scaled.out")"
+DISPLAY=$main_display
+plain_reference
+scaled_pictures 24
 
 # --- The --low-cpu game, 20 s after it started.
 DISPLAY=$low_display pid=$low_pid
 geometry=512x384+256+192
+scale=1
 sleep $((low_started + 20 - SECONDS > 0 ? low_started + 20 - SECONDS : 0))
 low_cpu=$(cpu_share "$low_start" "$(cpu_mark)")
 note "with --low-cpu the game uses $low_cpu% of one core (without: $plain_cpu%)"
@@ -174,8 +190,15 @@ note "with --low-cpu: $steps steps ($steps_fps per second) and $frames frames ($
     || fail "--low-cpu: $frames frames for $steps steps ($frames_fps per second)"
 awk -v c="$low_cpu" 'BEGIN { exit !(c <= 10) }' \
     || fail "--low-cpu: the game used $low_cpu% of one core, at most 10% expected"
+DISPLAY=$main_display
 xvfb_stop
 proc_stop "$low_server"
+
+# --- The same on a 16-bit display, where the enlarged picture stays 16-bit.
+xvfb_start ${main_width}x$main_height 16
+plain_reference
+scaled_pictures 16
+xvfb_stop
 
 # --- A desktop of 1920x1080: the largest scale whose window fits is 2.
 xvfb_start 1920x1080

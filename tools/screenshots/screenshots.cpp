@@ -26,6 +26,7 @@
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/input.h"
+#include "platform/present.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "shell/game.h"
@@ -192,8 +193,9 @@ static int FrameWrite(const std::string &path, const std::string &twicePath)
     if (twicePath.empty())
         return 0;
     BITMAP *big = create_bitmap(SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2);
-    const int result =
-        big && ScreenScale(screen, big, 2, 0, 0) == 0 ? PictureWrite(big, twicePath) : -1;
+    const int result = big && PresentPrepare(big) == 0 && ScreenScale(screen, big, 2, 0, 0) == 0
+                           ? PictureWrite(big, twicePath)
+                           : -1;
     if (big)
         destroy_bitmap(big);
     return result;
