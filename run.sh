@@ -9,7 +9,7 @@ cd "$(dirname "$0")"
 
 PACKAGES=(build-essential cmake pkg-config liballegro4-dev libgtest-dev libbenchmark-dev
           xvfb xdotool imagemagick x11-utils alsa-utils clang libclang-rt-14-dev
-          libpng-dev dpkg-dev file desktop-file-utils appstream mandoc man-db)
+          libpng-dev dpkg-dev file desktop-file-utils appstream mandoc man-db libsdl2-dev)
 
 install_missing() {
     local missing=()

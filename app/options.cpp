@@ -10,7 +10,7 @@
 #define TESSARIN_VERSION "unknown"
 #endif
 
-GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, ""};
+GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, "", 0, ""};
 
 // Long-only options get values above every character, so that getopt's optopt tells a known
 // option given a value it does not take ("--window=1") from an unknown short one ("-x").
@@ -24,7 +24,9 @@ enum OptionId {
     OPTION_PLAYDEMO,
     OPTION_TIMEDEMO,
     OPTION_HELP,
-    OPTION_VERSION
+    OPTION_VERSION,
+    OPTION_NOPAD,
+    OPTION_TEST_PAD_SCRIPT
 };
 
 static const struct option optionTable[] = {
@@ -38,6 +40,8 @@ static const struct option optionTable[] = {
     {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},   // DEMO_TIME
     {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
     {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
+    {"nopad", no_argument, nullptr, OPTION_NOPAD},               // no SDL start
+    {"test-pad-script", required_argument, nullptr, OPTION_TEST_PAD_SCRIPT},   // a test hook
     {nullptr, 0, nullptr, 0}
 };
 
@@ -51,6 +55,7 @@ static const char *const usageText =
     "  --scale auto     the largest N that fits the desktop\n"
     "  --low-cpu        sleep while waiting instead of keeping a processor busy\n"
     "  --nosound        play without sound\n"
+    "  --nopad          ignore game controllers\n"
     "  --record FILE    record every game played into FILE\n"
     "  --playdemo FILE  play back the games recorded in FILE\n"
     "  --timedemo FILE  play them back as fast as possible and report the speed\n"
@@ -59,7 +64,14 @@ static const char *const usageText =
     "\n"
     "Only one of --record, --playdemo and --timedemo can be given.\n"
     "With no options the game opens at 512x384, in a window or on the full screen\n"
-    "as the graphics library chooses.\n";
+    "as the graphics library chooses.\n"
+    "\n"
+    "Game controllers, plugged in at any time:\n"
+    "  D-pad or left stick  fly left or right; up (or B) climbs\n"
+    "  A or right trigger   fire; hold for the selected special weapon\n"
+    "  shoulders            next (right) or previous (left) weapon\n"
+    "  Start                pause; on the menu, begin (as A)\n"
+    "  Back                 end the game; on the menu, quit\n";
 
 static const char *const HINT = "; try 'tessarin --help'";
 
@@ -136,6 +148,17 @@ static int DemoOptionTake(int id, FILE *err)
     return OPTIONS_PLAY;
 }
 
+// A test hook, so not in the usage text: the file is taken as given, relative to where the game runs.
+static int PadScriptOptionTake(FILE *err)
+{
+    if (optarg[0] == 0 || strlen(optarg) >= OPTIONS_PATH_MAX) {
+        fprintf(err, "tessarin: bad file name for '--test-pad-script'%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    snprintf(gameOptions.padScript, OPTIONS_PATH_MAX, "%s", optarg);
+    return OPTIONS_PLAY;
+}
+
 static int DisplayOptionTake(int id, FILE *err)
 {
     const int mode = id == OPTION_WINDOW ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
@@ -198,6 +221,11 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     case OPTION_VERSION:
         fprintf(out, "tessarin %s\n", TESSARIN_VERSION);
         return 0;
+    case OPTION_NOPAD:
+        gameOptions.noPad = 1;
+        return OPTIONS_PLAY;
+    case OPTION_TEST_PAD_SCRIPT:
+        return PadScriptOptionTake(err);
     default:
         return RefusedReport(c, argv, err);
     }
@@ -219,5 +247,9 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     }
     if (optind < argc)
         return UsageError(err, "unexpected argument", argv[optind]);
+    if (gameOptions.noPad && gameOptions.padScript[0]) {
+        fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
     return OPTIONS_PLAY;
 }

@@ -21,6 +21,8 @@ struct GameOptions {
     int noSound;                      // never start the sound system
     int demoMode;                     // DemoMode
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
+    int noPad;                        // never start SDL's game controllers
+    char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/input.h"
+#include "platform/pad.h"
 #include "platform/screen.h"
 
 constexpr int SCREEN_HOLD_MS = 2000;
@@ -86,6 +87,9 @@ int MenuShow()
     for (const MenuLine &line : menuLines)
         TextDraw(line.x, line.y, line.text);
     ScreenPresent();
+    PadContextSet(PAD_CONTEXT_MENU);
     MenuWaitRelease();
-    return MenuWaitChoice();
+    const int choice = MenuWaitChoice();
+    PadContextSet(PAD_CONTEXT_PLAY);
+    return choice;
 }
