@@ -190,10 +190,20 @@ static void PadEventTake(const SDL_Event &event)
         PadJoystickNote(event.jdevice.which);
 }
 
-static double PadAxis(SDL_GameController *controller, int axis)
+// Each axis once per poll, from -1 to 1 (a trigger from 0 to 1): SDL locks for every read.
+struct PadAxes {
+    double value[SDL_CONTROLLER_AXIS_MAX];
+};
+
+static PadAxes PadAxesRead(SDL_GameController *controller)
 {
-    const double value = SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
-    return value < -AXIS_TRAVEL ? -1.0 : value / AXIS_TRAVEL;
+    PadAxes axes;
+    for (int axis = 0; axis < SDL_CONTROLLER_AXIS_MAX; axis++) {
+        const double value =
+            SDL_GameControllerGetAxis(controller, static_cast<SDL_GameControllerAxis>(axis));
+        axes.value[axis] = value < -AXIS_TRAVEL ? -1.0 : value / AXIS_TRAVEL;
+    }
+    return axes;
 }
 
 static int PadStickPartner(int axis)
@@ -212,10 +222,10 @@ static int PadStickPartner(int axis)
 
 // Radial: the stick's distance from the centre decides whether it counts at all, its angle which
 // of the directions it holds.
-static int PadStickHeld(SDL_GameController *controller, const PadInputSource &source)
+static int PadStickHeld(const PadAxes &axes, const PadInputSource &source)
 {
-    const double along = PadAxis(controller, source.sdlIndex) * source.sign;
-    const double across = PadAxis(controller, PadStickPartner(source.sdlIndex));
+    const double along = axes.value[source.sdlIndex] * source.sign;
+    const double across = axes.value[PadStickPartner(source.sdlIndex)];
     const double lengthSquared = along * along + across * across;
     const double deadZone = padDeadZonePercent / 100.0;
     if (along <= 0 || lengthSquared <= deadZone * deadZone)
@@ -223,24 +233,26 @@ static int PadStickHeld(SDL_GameController *controller, const PadInputSource &so
     return along * along > lengthSquared * SECTOR_SINE_SQUARED;
 }
 
-static int PadSourceHeld(SDL_GameController *controller, const PadInputSource &source)
+static int PadSourceHeld(SDL_GameController *controller, const PadAxes &axes,
+                         const PadInputSource &source)
 {
     switch (source.kind) {
     case PAD_SOURCE_BUTTON:
         return SDL_GameControllerGetButton(controller,
                                            static_cast<SDL_GameControllerButton>(source.sdlIndex));
     case PAD_SOURCE_TRIGGER:
-        return PadAxis(controller, source.sdlIndex) * 100.0 > padTriggerPercent;
+        return axes.value[source.sdlIndex] * 100.0 > padTriggerPercent;
     default:
-        return PadStickHeld(controller, source);
+        return PadStickHeld(axes, source);
     }
 }
 
 static unsigned PadInputsRead(SDL_GameController *controller)
 {
+    const PadAxes axes = PadAxesRead(controller);
     unsigned held = 0;
     for (int i = 0; i < PAD_INPUT_COUNT; i++)
-        if (PadSourceHeld(controller, padInputs[i]))
+        if (PadSourceHeld(controller, axes, padInputs[i]))
             held |= PadBit(i);
     return held;
 }
