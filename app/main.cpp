@@ -84,8 +84,8 @@ int main(int argc, char **argv)
                 GamePlay();
         }
     }
-    PadStop();
     PadScriptClose();
+    PadStop();
     if (!gameOptions.noSound)
         SoundStop();
     SystemShutdown();

@@ -133,8 +133,10 @@ int PadScriptOpen(const char *path, char *error, size_t errorSize)
     return 0;
 }
 
+// The script's pads go with it, while SDL is still there to take them.
 int PadScriptClose()
 {
+    PadVirtualDetachAll();
     if (scriptFd >= 0)
         close(scriptFd);
     scriptFd = -1;

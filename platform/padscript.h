@@ -12,4 +12,5 @@
 // Opens the file without blocking (a FIFO need not have a writer yet) and hooks its reading into
 // PadPoll. Returns 0, or -1 with a message naming the file in `error`.
 int PadScriptOpen(const char *path, char *error, size_t errorSize);
+// Closes the file and pulls out every virtual pad; before PadStop.
 int PadScriptClose();
