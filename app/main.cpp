@@ -9,11 +9,14 @@
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/input.h"
+#include "platform/pad.h"
+#include "platform/padscript.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/game.h"
+#include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
 
@@ -67,6 +70,12 @@ int main(int argc, char **argv)
         return status;
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
+    char padScriptError[OPTIONS_PATH_MAX + 64];
+    if (gameOptions.padScript[0] &&
+        PadScriptOpen(gameOptions.padScript, padScriptError, sizeof padScriptError) != 0) {
+        fprintf(stderr, "tessarin: %s\n", padScriptError);
+        return 2;
+    }
     if (DemoFileOpen(seed) != 0)
         return 2;
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
@@ -82,6 +91,10 @@ int main(int argc, char **argv)
     DesktopHooksSet();
     if (!gameOptions.noSound)
         SoundStart();
+    // After the library: SDL must find the library's signal handlers in place, not take them.
+    if (!gameOptions.noPad)
+        PadStart();
+    inputWeaponSelected = PlayerWeaponControl;
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
@@ -94,6 +107,8 @@ int main(int argc, char **argv)
                 GamePlay();
         }
     }
+    PadScriptClose();
+    PadStop();
     if (!gameOptions.noSound)
         SoundStop();
     SystemShutdown();

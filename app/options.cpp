@@ -10,7 +10,7 @@
 #define TESSARIN_VERSION "unknown"
 #endif
 
-GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, 0, ""};
+GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, 0, "", 0, ""};
 
 // Long-only options get values above every character, so that getopt's optopt tells a known
 // option given a value it does not take ("--window=1") from an unknown short one ("-x").
@@ -25,7 +25,9 @@ enum OptionId {
     OPTION_TIMEDEMO,
     OPTION_DESKTOP,
     OPTION_HELP,
-    OPTION_VERSION
+    OPTION_VERSION,
+    OPTION_NOPAD,
+    OPTION_TEST_PAD_SCRIPT
 };
 
 static const struct option optionTable[] = {
@@ -40,6 +42,8 @@ static const struct option optionTable[] = {
     {"desktop", no_argument, nullptr, OPTION_DESKTOP},           // as the desktop entry starts it
     {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
     {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
+    {"nopad", no_argument, nullptr, OPTION_NOPAD},               // no SDL start
+    {"test-pad-script", required_argument, nullptr, OPTION_TEST_PAD_SCRIPT},   // a test hook
     {nullptr, 0, nullptr, 0}
 };
 
@@ -53,6 +57,7 @@ static const char *const usageText =
     "  --scale auto     the largest N that fits the desktop\n"
     "  --low-cpu        sleep while waiting instead of keeping a processor busy\n"
     "  --nosound        play without sound\n"
+    "  --nopad          ignore game controllers\n"
     "  --record FILE    record every game played into FILE\n"
     "  --playdemo FILE  play back the games recorded in FILE\n"
     "  --timedemo FILE  play them back as fast as possible and report the speed\n"
@@ -71,7 +76,14 @@ static const char *const usageText =
     "1 to 5 select Rockets, Mines, the Shield, Bouncers, Homers; H pauses;\n"
     "Esc ends the game, and on the menu quits. Alt+Enter or F11 switches between\n"
     "a window and the full screen; F12 or Print Screen saves the picture in the\n"
-    "Tessarin folder of your pictures folder.\n";
+    "Tessarin folder of your pictures folder.\n"
+    "\n"
+    "Game controllers, plugged in at any time:\n"
+    "  D-pad or left stick  fly left or right; up (or B) climbs\n"
+    "  A or right trigger   fire; hold for the selected special weapon\n"
+    "  shoulders            next (right) or previous (left) weapon\n"
+    "  Start                pause; on the menu, begin (as A)\n"
+    "  Back                 end the game; on the menu, quit\n";
 
 static const char *const HINT = "; try 'tessarin --help'";
 
@@ -152,6 +164,17 @@ static int DemoOptionTake(int id, FILE *err)
     return OPTIONS_PLAY;
 }
 
+// A test hook, so not in the usage text: the file is taken as given, relative to where the game runs.
+static int PadScriptOptionTake(FILE *err)
+{
+    if (optarg[0] == 0 || strlen(optarg) >= OPTIONS_PATH_MAX) {
+        fprintf(err, "tessarin: bad file name for '--test-pad-script'%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    snprintf(gameOptions.padScript, OPTIONS_PATH_MAX, "%s", optarg);
+    return OPTIONS_PLAY;
+}
+
 static int DisplayOptionTake(int id, FILE *err)
 {
     const int mode = id == OPTION_WINDOW ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
@@ -220,6 +243,11 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     case OPTION_VERSION:
         fprintf(out, "tessarin %s\n", TESSARIN_VERSION);
         return 0;
+    case OPTION_NOPAD:
+        gameOptions.noPad = 1;
+        return OPTIONS_PLAY;
+    case OPTION_TEST_PAD_SCRIPT:
+        return PadScriptOptionTake(err);
     default:
         return RefusedReport(c, argv, err);
     }
@@ -255,6 +283,10 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     }
     if (optind < argc)
         return UsageError(err, "unexpected argument", argv[optind]);
+    if (gameOptions.noPad && gameOptions.padScript[0]) {
+        fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
     DesktopPartsTake();
     return OPTIONS_PLAY;
 }

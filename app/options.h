@@ -22,6 +22,8 @@ struct GameOptions {
     int demoMode;                     // DemoMode
     int desktop;                      // --desktop: pause in the background, a key skips the title
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
+    int noPad;                        // never start SDL's game controllers
+    char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.

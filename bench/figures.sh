@@ -4,6 +4,7 @@
 #   - the same demo with --timedemo in the game's window under a private Xvfb
 #   - the time Alt+Enter's switch between a window and the full screen takes there
 #   - its instructions per step under valgrind --tool=callgrind (stable from run to run)
+#   - the instructions of one game-controller poll with none, one and two virtual pads
 #   - BUILD/drawcost.png: the draw pass against the number of live sprites, beside the library's
 #     own blit floor (BUILD/drawcost.csv holds the numbers)
 #   - the enlarged present into a memory bitmap against its blit floor, and the whole present to an
@@ -65,6 +66,14 @@ if command -v valgrind >/dev/null; then
     ir=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/{gsub(",", "", $1); print $1}')
     rm -f "$out"
     echo "callgrind: $ir instructions in the steps and frames, $((ir / steps)) per step and frame"
+    # BM_PadPoll polls a fixed 10,000 times, and once more on each side to plug and unplug.
+    for pads in 0 1 2; do
+        valgrind --tool=callgrind --callgrind-out-file="$out" --toggle-collect='PadPoll()' \
+            "$build/bench/tessarin_bench" --benchmark_filter="PadPoll/$pads/" >/dev/null 2>&1
+        ir=$(callgrind_annotate "$out" 2>/dev/null | awk '/PROGRAM TOTALS/{gsub(",", "", $1); print $1}')
+        rm -f "$out"
+        echo "callgrind: $((ir / 10002)) instructions per pad poll with $pads virtual pads"
+    done
 else
     echo "callgrind: skipped (no valgrind)"
 fi

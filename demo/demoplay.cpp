@@ -355,14 +355,15 @@ static void DemoRecordCapNote(const char *what)
             what);
 }
 
-// A recording step holds what the keyboard holds at its start, all through the step, and keeps it.
+// A recording step holds what the keyboard and the pads hold at its start, all through the step,
+// and keeps it.
 static int DemoRecordGate(int due, int, int *)
 {
     if (!due)
         return 0;
     unsigned controls = 0;
     for (int c = 0; c < CONTROL_COUNT; c++)
-        if (c != CONTROL_PAUSE && KeyboardDown(c))
+        if (c != CONTROL_PAUSE && InputLiveDown(c))
             controls |= 1u << c;
     DemoControlsApply(controls);
     recordSteps++;
@@ -453,10 +454,11 @@ enum PlayStop {
 };
 
 // The recorded steps are run, all of them and no more, whatever the recorded quit key did: a
-// game's last steps may have come after the quit was seen. Esc on the keyboard stops at once.
+// game's last steps may have come after the quit was seen. Esc on the keyboard (or a pad's quit)
+// stops at once.
 static int DemoPlayGate(int due, int stepRan, int *quitRequested)
 {
-    if (KeyboardDown(CONTROL_QUIT)) {
+    if (InputLiveDown(CONTROL_QUIT)) {
         playStopped = PLAY_BY_ESC;
         *quitRequested = 1;
         return 0;

@@ -3,6 +3,7 @@
 
 #include <allegro.h>
 
+#include "platform/pad.h"
 #include "platform/window.h"
 
 static void KeyPollSystem()
@@ -25,6 +26,12 @@ constexpr int WAIT_NAP_MS = 10;
 constexpr int MS_PER_TICK = 10;
 
 const unsigned *keyControlsSource;
+int (*inputWeaponSelected)();
+
+constexpr int WEAPON_CONTROL_COUNT = CONTROL_WEAPON5 - CONTROL_WEAPON1 + 1;
+
+// The weapon control a pad's weapon step holds, from one KeyPoll to the next; or none.
+static int weaponStepControl = -1;
 
 int KeyboardDown(int control)
 {
@@ -33,17 +40,39 @@ int KeyboardDown(int control)
     return key[keyMap[control]] != 0;
 }
 
-// The pause is not a step: it stays on the keyboard, so a playback can be paused.
+int InputLiveDown(int control)
+{
+    if (control < 0 || control >= CONTROL_COUNT)
+        return 0;
+    return KeyboardDown(control) || PadDown(control) || control == weaponStepControl;
+}
+
+// The pause is not a step: it stays live, so a playback can be paused.
 int KeyDown(int control)
 {
     if (keyControlsSource && control >= 0 && control < CONTROL_COUNT && control != CONTROL_PAUSE)
         return (*keyControlsSource >> control) & 1u;
-    return KeyboardDown(control);
+    return InputLiveDown(control);
+}
+
+// From an unknown weapon, next is the first and previous the last.
+static int InputWeaponStepControl(int step)
+{
+    if (step == 0)
+        return -1;
+    const int selected = inputWeaponSelected ? inputWeaponSelected() : -1;
+    int index = selected - CONTROL_WEAPON1;
+    if (index < 0 || index >= WEAPON_CONTROL_COUNT)
+        index = step > 0 ? WEAPON_CONTROL_COUNT - 1 : 0;
+    index = (index + step % WEAPON_CONTROL_COUNT + WEAPON_CONTROL_COUNT) % WEAPON_CONTROL_COUNT;
+    return CONTROL_WEAPON1 + index;
 }
 
 int KeyPoll()
 {
     keyPollHook();
+    PadPoll();
+    weaponStepControl = InputWeaponStepControl(PadWeaponStep());
     return 0;
 }
 

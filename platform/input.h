@@ -18,11 +18,13 @@ enum Control {
 
 extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp
 
-// Nonzero while the control's key is held; reads the library's key array afresh every call.
-// A value outside Control is never held.
+// Nonzero while the control is held: by its key (the library's key array, read afresh every
+// call) or by a game controller (as of the last KeyPoll). A value outside Control is never held.
 int KeyDown(int control);
 // The key array itself, whatever keyControlsSource says.
 int KeyboardDown(int control);
+// The key or a pad, whatever keyControlsSource says: what a recording takes in.
+int InputLiveDown(int control);
 
 // While set, KeyDown answers for every control but the pause from these bits (1 << Control)
 // instead of the key array: a demo being played back, or the step a recording took. Unset, the
@@ -30,9 +32,14 @@ int KeyboardDown(int control);
 extern const unsigned *keyControlsSource;
 
 // Called once per game step and in every pass of a wait loop. Polls the keyboard when the
-// driver needs it; tests replace keyPollHook to script the key array.
+// driver needs it (tests replace keyPollHook to script the key array), then the game controllers.
 int KeyPoll();
 extern void (*keyPollHook)();
+
+// The weapon control (CONTROL_WEAPON1 to 5) of the weapon now selected, or -1; set by the game.
+// A pad's next or previous weapon press holds the control after or before it, wrapping from 5 to
+// 1, from that KeyPoll to the next, as its key held for one step would.
+extern int (*inputWeaponSelected)();
 
 // With --low-cpu the waits sleep instead of spinning; without it they behave as before.
 extern int inputLowCpu;

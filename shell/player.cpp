@@ -103,6 +103,14 @@ static void PlayerSelectWeapon()
             WeaponSelect(weaponKey.kind);
 }
 
+int PlayerWeaponControl()
+{
+    for (const WeaponKey &weaponKey : weaponKeys)
+        if (weaponKey.kind == currentWeapon)
+            return weaponKey.control;
+    return -1;
+}
+
 // A fresh press fires the gun; holding on releases a special every 20 steps; one released
 // step re-arms the gun.
 static void PlayerFire()

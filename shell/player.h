@@ -31,3 +31,5 @@ extern const WeaponKey weaponKeys[WEAPON_KEY_COUNT];   // data/weaponkeys.cpp
 
 int PlayerReset();
 int PlayerStep();
+// The weapon control whose weapon is selected now, or -1: what a pad's weapon steps go from.
+int PlayerWeaponControl();

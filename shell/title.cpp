@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "platform/input.h"
+#include "platform/pad.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "shell/game.h"
@@ -21,7 +22,9 @@ int TitleSkipKeys()
     const int space = WindowKeyPressTake(KEY_SPACE);
     const int enter = WindowKeyPressTake(KEY_ENTER) | WindowKeyPressTake(KEY_ENTER_PAD);
     const int escape = WindowKeyPressTake(KEY_ESC);
-    return space | enter | escape;
+    // A pad's fire, pause or quit too; the menu then lets go of what is still held.
+    const int pad = PadDown(CONTROL_FIRE) | PadDown(CONTROL_PAUSE) | PadDown(CONTROL_QUIT);
+    return space | enter | escape | pad;
 }
 
 // Two seconds, asleep as before but in naps, so that the window still answers; the close button,
@@ -127,6 +130,9 @@ int MenuShow()
     for (const MenuLine &line : menuLines)
         TextDraw(line.x, line.y, line.text);
     ScreenPresent();
+    PadContextSet(PAD_CONTEXT_MENU);
     MenuWaitRelease();
-    return MenuWaitChoice();
+    const int choice = MenuWaitChoice();
+    PadContextSet(PAD_CONTEXT_PLAY);
+    return choice;
 }

@@ -20,7 +20,7 @@ extern BITMAP *menuLogo;
 
 // Unset in the plain game, whose title always runs its ten seconds. Set (--desktop): called in
 // the title's waits, nonzero skips the rest of the title. TitleSkipKeys answers for Space, Enter
-// and Esc; a game controller's button can be added by a hook of its own that also calls it.
+// and Esc, and for a game controller's fire, pause or quit.
 extern int (*titleSkipHook)();
 int TitleSkipKeys();
 

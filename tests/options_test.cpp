@@ -246,8 +246,8 @@ TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
     EXPECT_EQ(help.err, "");
     EXPECT_EQ(help.out.rfind("Usage: tessarin [OPTION]...\n", 0), 0u) << help.out;
     for (const char *option : {"--window", "--fullscreen", "--scale N", "--scale auto", "--low-cpu",
-                               "--nosound", "--record FILE", "--playdemo FILE", "--timedemo FILE",
-                               "--desktop", "-h, --help", "-V, --version"})
+                               "--nosound", "--nopad", "--record FILE", "--playdemo FILE",
+                               "--timedemo FILE", "--desktop", "-h, --help", "-V, --version"})
         EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     for (const char *key : {"Left", "Space", "1 to 5", "H pauses", "Esc", "Alt+Enter", "F11",
                             "F12", "Print Screen"})
@@ -269,6 +269,32 @@ TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
     const Parsed shortVersion = Parse({"-V"});
     EXPECT_EQ(shortVersion.status, 0);
     EXPECT_EQ(shortVersion.out, version.out);
+}
+
+// --nopad and the pad script hook; the hook drives pads, so it cannot go without them.
+TEST_F(OptionsTest, PadOptionsAndTheirConflict)
+{
+    EXPECT_EQ(Parse({"--nopad", "--window"}).status, OPTIONS_PLAY);
+    EXPECT_EQ(gameOptions.noPad, 1);
+    EXPECT_STREQ(gameOptions.padScript, "");
+    EXPECT_EQ(Parse({"--test-pad-script", "pad.fifo"}).status, OPTIONS_PLAY);
+    EXPECT_EQ(gameOptions.noPad, 0);
+    EXPECT_STREQ(gameOptions.padScript, "pad.fifo");
+    EXPECT_EQ(Parse({}).status, OPTIONS_PLAY);
+    EXPECT_STREQ(gameOptions.padScript, "");
+    const Refused cases[] = {
+        {{"--test-pad-script", "p", "--nopad"},
+         "tessarin: --test-pad-script cannot go with --nopad; try 'tessarin --help'\n"},
+        {{"--test-pad-script="},
+         "tessarin: bad file name for '--test-pad-script'; try 'tessarin --help'\n"},
+        {{"--nopad=1"}, "tessarin: option '--nopad' takes no value; try 'tessarin --help'\n"},
+    };
+    for (const Refused &c : cases) {
+        const Parsed p = Parse(c.args);
+        EXPECT_EQ(p.status, OPTIONS_USAGE_ERROR);
+        EXPECT_EQ(p.err, c.err);
+    }
+    EXPECT_EQ(Parse({"--help"}).out.find("test-pad"), std::string::npos) << "a hook, not an option";
 }
 
 // Each parse starts afresh: getopt's position from the last parse must not skip arguments.

@@ -90,6 +90,7 @@ deb=${debs[0]}
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package's section is not games"
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *liballegro4.4* ]] || fail "the package does not depend on liballegro4.4: '$depends'"
+[[ $depends == *libsdl2-2.0-0* ]] || fail "the package does not depend on libsdl2-2.0-0: '$depends'"
 note "Depends: $depends"
 unpacked="$work/unpacked package"
 dpkg-deb -x "$deb" "$unpacked" || fail "dpkg-deb -x failed"
