@@ -9,6 +9,7 @@
 constexpr int SCREEN_HOLD_MS = 2000;
 
 BITMAP *menuLogo;
+const MenuLine *menuShown = menuLines;
 
 int ImageShowCentred(const char *path)
 {
@@ -83,8 +84,8 @@ int MenuShow()
     }
     if (menuLogo)
         ImageDraw(menuLogo, 106, 50);
-    for (const MenuLine &line : menuLines)
-        TextDraw(line.x, line.y, line.text);
+    for (int i = 0; i < MENU_LINE_COUNT; i++)
+        TextDraw(menuShown[i].x, menuShown[i].y, menuShown[i].text);
     ScreenPresent();
     MenuWaitRelease();
     return MenuWaitChoice();

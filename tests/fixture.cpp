@@ -14,6 +14,7 @@
 #include "rooms/roomscript.h"
 #include "shell/game.h"
 #include "shell/player.h"
+#include "shell/title.h"
 #include "sprite/sprite.h"
 #include "weapons/explosion.h"
 #include "weapons/trail.h"
@@ -57,7 +58,8 @@ static TableBytes gameTables[] = {
     TABLE(currentWeapon), TABLE(specialsCursor), TABLE(roomMap), TABLE(playerX), TABLE(playerY),
     TABLE(playerFacingLeft), TABLE(playerDirX), TABLE(playerDirY), TABLE(playerSprite),
     TABLE(roomIndex), TABLE(playerEntryEdge), TABLE(fireReady), TABLE(fireHeldSteps),
-    TABLE(soundRequests), TABLE(weaponAllocate),
+    TABLE(soundRequests), TABLE(weaponAllocate), TABLE(keyBindings), TABLE(soundVolume),
+    TABLE(menuShown),
 };
 #undef TABLE
 
