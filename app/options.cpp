@@ -82,8 +82,6 @@ static int printSettings;
 int OptionsReset()
 {
     gameOptions = GameOptions{};
-    gameOptions.displayMode = DISPLAY_AUTO;
-    gameOptions.scale = 1;
     gameOptions.demoMode = DEMO_NONE;
     SettingsDefaults(&gameOptions);
     return 0;

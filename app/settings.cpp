@@ -17,6 +17,10 @@
 
 int SettingsDefaults(GameOptions *options)
 {
+    options->displayMode = DISPLAY_AUTO;
+    options->scale = 1;
+    options->lowCpu = 0;
+    options->noSound = 0;
     options->pauseUnfocused = 0;
     options->volume = 100;
     options->noPad = 0;
@@ -384,7 +388,8 @@ static int TextRefuse(const char *text, size_t size, const char *file)
             fprintf(readErr, "tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
             return -1;
         }
-        characters += (c & 0xc0) != 0x80;
+        // A CR is taken for part of the line's end, as it is in a file from Windows.
+        characters += (c & 0xc0) != 0x80 && c != '\r';
         if (characters > SETTINGS_LINE_MAX || ++bytes >= sizeof lineBuffer) {
             fprintf(readErr, "tessarin: %s:%d: a line longer than %d characters; the file is ignored\n",
                     file, line, SETTINGS_LINE_MAX);

@@ -89,8 +89,8 @@ extern const SettingControl settingControls[PAD_CONTROL_COUNT];         // data/
 constexpr size_t SETTINGS_FILE_MAX = 64 * 1024;   // bytes
 constexpr int SETTINGS_LINE_MAX = 1000;           // characters
 
-// The settings part of the options as the plain game has them: the default keys and pad
-// inputs, volume 100, the pad on.
+// Every setting as the plain game has it: the library's display choice at scale 1, busy waits,
+// sound at volume 100, the default keys and pad inputs, the pad on.
 int SettingsDefaults(GameOptions *options);
 
 // Applies a file's text to the options line by line. Each bad line is one warning

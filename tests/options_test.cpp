@@ -232,7 +232,8 @@ TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
     EXPECT_EQ(help.out.rfind("Usage: tessarin [OPTION]...\n", 0), 0u) << help.out;
     for (const char *option : {"--window", "--fullscreen", "--scale N", "--scale auto", "--low-cpu",
                                "--nosound", "--record FILE", "--playdemo FILE", "--timedemo FILE",
-                               "--help", "--version"})
+                               "--config FILE", "--desktop", "--print-settings", "--help",
+                               "--version"})
         EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     EXPECT_EQ(Parse({"--window", "--help", "--scale", "0"}).status, 0);
 
