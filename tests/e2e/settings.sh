@@ -3,7 +3,8 @@
 #   - a missing --config file is one line and status 2; --desktop --print-settings prints the
 #     user's file as a file that --config reads back to the same text;
 #   - three games side by side, each on its own server: the plain game, one with an empty
-#     settings file (the default keys named) and one with fire on Left Control and right on D.
+#     settings file (the default keys named) and one with fire on Left Control and right on D,
+#     none of them reading the user's file that --desktop would read.
 #     Their menus: the plain one keeps its lines, the named ones say which key does what, glyph
 #     for glyph where the same words stand;
 #   - the rebound game, recorded: Space and Right do nothing, D and Left Control fly and fire.
@@ -58,6 +59,8 @@ for name in plain named rebound; do
     servers+=("$XVFB_PID")
     XVFB_PID=   # stopped at exit with the script's other processes
 done
+# The user's file (fire on Left Control) is there for all three: only --desktop may read it.
+export HOME=$work/home XDG_CONFIG_HOME=
 DISPLAY=$plain_display start plain
 plain_pid=$pid
 DISPLAY=$named_display start named --config "$work/empty.conf"
