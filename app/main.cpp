@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/input.h"
@@ -56,10 +57,10 @@ static void DesktopHooksSet()
 {
     windowTargetHook = SpriteTargetsRenew;
     windowRescueHook = DemoRecordRescue;
-    if (gameOptions.desktop) {
+    if (gameOptions.pauseUnfocused)
         gameFocusHook = WindowFocusLost;
+    if (gameOptions.desktop)
         titleSkipHook = TitleSkipKeys;
-    }
 }
 
 int main(int argc, char **argv)
@@ -78,6 +79,7 @@ int main(int argc, char **argv)
     }
     if (DemoFileOpen(seed) != 0)
         return 2;
+    SettingsTake(&gameOptions);
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;

@@ -3,6 +3,7 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 
@@ -10,7 +11,7 @@
 #define TESSARIN_VERSION "unknown"
 #endif
 
-GameOptions gameOptions = {DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, 0, "", 0, ""};
+GameOptions gameOptions;
 
 // Long-only options get values above every character, so that getopt's optopt tells a known
 // option given a value it does not take ("--window=1") from an unknown short one ("-x").
@@ -23,7 +24,9 @@ enum OptionId {
     OPTION_RECORD,
     OPTION_PLAYDEMO,
     OPTION_TIMEDEMO,
+    OPTION_CONFIG,
     OPTION_DESKTOP,
+    OPTION_PRINT_SETTINGS,
     OPTION_HELP,
     OPTION_VERSION,
     OPTION_NOPAD,
@@ -39,7 +42,9 @@ static const struct option optionTable[] = {
     {"record", required_argument, nullptr, OPTION_RECORD},       // DEMO_RECORD
     {"playdemo", required_argument, nullptr, OPTION_PLAYDEMO},   // DEMO_PLAY
     {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},   // DEMO_TIME
-    {"desktop", no_argument, nullptr, OPTION_DESKTOP},           // as the desktop entry starts it
+    {"config", required_argument, nullptr, OPTION_CONFIG},       // a settings file, here
+    {"desktop", no_argument, nullptr, OPTION_DESKTOP},           // the desktop entry's way
+    {"print-settings", no_argument, nullptr, OPTION_PRINT_SETTINGS},   // a file, status 0
     {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
     {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
     {"nopad", no_argument, nullptr, OPTION_NOPAD},               // no SDL start
@@ -61,10 +66,11 @@ static const char *const usageText =
     "  --record FILE    record every game played into FILE\n"
     "  --playdemo FILE  play back the games recorded in FILE\n"
     "  --timedemo FILE  play them back as fast as possible and report the speed\n"
-    "  --desktop        as the desktop menu starts the game: --window, --scale auto,\n"
-    "                   --low-cpu, a pause while another window has the focus, and\n"
-    "                   Space, Enter or Esc skips the title; other options win\n"
-    "                   over its parts\n"
+    "  --config FILE    read settings from FILE; the options after it override them\n"
+    "  --desktop        --window --scale auto --low-cpu, pause while unfocused, a key\n"
+    "                   skips the title, and the settings in\n"
+    "                   ~/.config/tessarin/tessarin.conf if it exists\n"
+    "  --print-settings print the settings in force as a file for --config, and exit\n"
     "  -h, --help       show this help and exit\n"
     "  -V, --version    show the version and exit\n"
     "\n"
@@ -87,18 +93,21 @@ static const char *const usageText =
 
 static const char *const HINT = "; try 'tessarin --help'";
 
-// What the arguments asked for themselves, which --desktop's parts never override.
-static bool scaleGiven;
-static bool desktopAsked;
+// The display option typed on the command line: two that disagree are a mistake, wherever they
+// stand, while either overrides what a file or --desktop set before it.
+static int displayTyped;
+static int printSettings;
 
 int OptionsReset()
 {
     gameOptions = GameOptions{};
-    gameOptions.displayMode = DISPLAY_AUTO;
-    gameOptions.scale = 1;
     gameOptions.demoMode = DEMO_NONE;
+    SettingsDefaults(&gameOptions);
     return 0;
 }
+
+// The default keys and pad inputs are constant data, in place before any initialiser runs.
+[[maybe_unused]] static const int optionsStart = OptionsReset();
 
 static int UsageError(FILE *err, const char *what, const char *name)
 {
@@ -126,7 +135,7 @@ static int ScaleParse(const char *text)
 
 // The launcher runs the game from its data folder; a relative file the player named belongs to
 // the folder the player was in, which the launcher passes in TESSARIN_CALLER_DIR.
-static int DemoPathSet(const char *path)
+static int CallerPathJoin(const char *path, char *joined)
 {
     const char *caller = getenv("TESSARIN_CALLER_DIR");
     const bool join = path[0] != '/' && caller && caller[0] == '/';
@@ -137,7 +146,7 @@ static int DemoPathSet(const char *path)
     const size_t length = callerLength + (slash ? 1 : 0) + strlen(path);
     if (length >= OPTIONS_PATH_MAX)
         return -1;
-    const int written = snprintf(gameOptions.demoPath, OPTIONS_PATH_MAX, "%.*s%s%s",
+    const int written = snprintf(joined, OPTIONS_PATH_MAX, "%.*s%s%s",
                                  static_cast<int>(callerLength), join ? caller : "",
                                  slash ? "/" : "", path);
     return written >= 0 && written < OPTIONS_PATH_MAX ? 0 : -1;
@@ -156,7 +165,7 @@ static int DemoOptionTake(int id, FILE *err)
         fprintf(err, "tessarin: option '--%s' needs a file name%s\n", OptionName(id), HINT);
         return OPTIONS_USAGE_ERROR;
     }
-    if (DemoPathSet(optarg) != 0) {
+    if (CallerPathJoin(optarg, gameOptions.demoPath) != 0) {
         fprintf(err, "tessarin: file name too long for '--%s'%s\n", OptionName(id), HINT);
         return OPTIONS_USAGE_ERROR;
     }
@@ -178,12 +187,54 @@ static int PadScriptOptionTake(FILE *err)
 static int DisplayOptionTake(int id, FILE *err)
 {
     const int mode = id == OPTION_WINDOW ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
-    if (gameOptions.displayMode != DISPLAY_AUTO && gameOptions.displayMode != mode) {
+    if (displayTyped != DISPLAY_AUTO && displayTyped != mode) {
         fprintf(err, "tessarin: --%s cannot go with --%s%s\n", OptionName(id),
                 OptionName(id == OPTION_WINDOW ? OPTION_FULLSCREEN : OPTION_WINDOW), HINT);
         return OPTIONS_USAGE_ERROR;
     }
+    displayTyped = mode;
     gameOptions.displayMode = mode;
+    return OPTIONS_PLAY;
+}
+
+// A file the player named must be there: without it the game would not be the one asked for.
+static int ConfigOptionTake(FILE *err)
+{
+    char path[OPTIONS_PATH_MAX];
+    if (optarg[0] == 0) {
+        fprintf(err, "tessarin: option '--config' needs a file name%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    if (CallerPathJoin(optarg, path) != 0) {
+        fprintf(err, "tessarin: file name too long for '--config'%s\n", HINT);
+        return OPTIONS_USAGE_ERROR;
+    }
+    const int failure = SettingsFileRead(path, &gameOptions, err);
+    if (failure != 0) {
+        fprintf(err, "tessarin: cannot read %s: %s\n", path, strerror(failure));
+        return OPTIONS_USAGE_ERROR;
+    }
+    gameOptions.settingsRead = 1;
+    return OPTIONS_PLAY;
+}
+
+// The user's file is optional: without one, --desktop's own defaults stand, silently; one that is
+// there but cannot be read is said and passed over, since the desktop shows no error.
+static int DesktopOptionTake(FILE *err)
+{
+    gameOptions.displayMode = DISPLAY_WINDOW;
+    gameOptions.scale = SCALE_AUTO;
+    gameOptions.lowCpu = 1;
+    gameOptions.pauseUnfocused = 1;
+    gameOptions.desktop = 1;
+    gameOptions.settingsRead = 1;
+    char path[OPTIONS_PATH_MAX];
+    if (SettingsUserPath(path, sizeof path) != 0)
+        return OPTIONS_PLAY;
+    const int failure = SettingsFileRead(path, &gameOptions, err);
+    if (failure != 0 && failure != ENOENT && failure != ENOTDIR)
+        fprintf(err, "tessarin: cannot read %s: %s; its settings are not used\n", path,
+                strerror(failure));
     return OPTIONS_PLAY;
 }
 
@@ -219,7 +270,6 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
             return OPTIONS_USAGE_ERROR;
         }
         gameOptions.scale = scale;
-        scaleGiven = true;
         return OPTIONS_PLAY;
     }
     case OPTION_LOW_CPU:
@@ -232,8 +282,12 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     case OPTION_PLAYDEMO:
     case OPTION_TIMEDEMO:
         return DemoOptionTake(c, err);
+    case OPTION_CONFIG:
+        return ConfigOptionTake(err);
     case OPTION_DESKTOP:
-        desktopAsked = true;
+        return DesktopOptionTake(err);
+    case OPTION_PRINT_SETTINGS:
+        printSettings = 1;
         return OPTIONS_PLAY;
     case 'h':
     case OPTION_HELP:
@@ -253,23 +307,11 @@ static int OptionTake(int c, char **argv, FILE *out, FILE *err)
     }
 }
 
-// --desktop's parts fill in what no other option set, wherever it stands.
-static void DesktopPartsTake()
-{
-    if (!desktopAsked)
-        return;
-    if (gameOptions.displayMode == DISPLAY_AUTO)
-        gameOptions.displayMode = DISPLAY_WINDOW;
-    if (!scaleGiven)
-        gameOptions.scale = SCALE_AUTO;
-    gameOptions.lowCpu = 1;
-    gameOptions.desktop = 1;
-}
-
 int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
 {
     OptionsReset();
-    scaleGiven = desktopAsked = false;
+    displayTyped = DISPLAY_AUTO;
+    printSettings = 0;
     optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
     opterr = 0;   // the messages are ours, one line each
     for (;;) {
@@ -287,6 +329,9 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
         fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
-    DesktopPartsTake();
+    if (printSettings) {
+        SettingsPrint(&gameOptions, out);
+        return 0;
+    }
     return OPTIONS_PLAY;
 }

@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "app/settings.h"
 #include "platform/screen.h"   // DisplayMode, SCALE_AUTO, SCALE_MAX
 
 enum DemoMode {
@@ -24,6 +25,12 @@ struct GameOptions {
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
     int noPad;                        // never start SDL's game controllers
     char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
+    int settingsRead;                 // --desktop or --config: the menu names the keys bound
+    int pauseUnfocused;               // pause while the window has lost the focus
+    int volume;                       // 0 to 100, the samples' loudness
+    int keys[CONTROL_COUNT][KEY_BINDING_MAX];          // as keyBindings
+    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];  // PadInput, PAD_NONE after the last
+    int padDeadzone;                  // percent
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.
@@ -39,5 +46,7 @@ int OptionsReset();
 // Reads the arguments into gameOptions. --help and --version print to `out` and return 0; a
 // wrong argument prints one line naming it to `err` and returns OPTIONS_USAGE_ERROR; otherwise
 // it returns OPTIONS_PLAY. getopt's state is reset first, so it can run any number of times.
-// A relative demo file is taken from TESSARIN_CALLER_DIR when that names an absolute folder.
+// A relative demo or settings file is taken from TESSARIN_CALLER_DIR when that names an absolute
+// folder. --config and --desktop read settings at their place among the options; warnings on
+// their lines go to `err`. --print-settings prints the settings to `out` and returns 0.
 int OptionsParse(int argc, char **argv, FILE *out, FILE *err);

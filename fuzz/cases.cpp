@@ -1,6 +1,7 @@
 // Writes the small files that once brought the library's readers down, as seeds for the fuzz
 // targets: each must now be refused by its gate.
-//   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp, OUT_DIR/sound/*.wav and OUT_DIR/demo/*.demo
+//   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp, OUT_DIR/sound/*.wav, OUT_DIR/demo/*.demo
+//                         and OUT_DIR/settings/*.conf
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -121,6 +122,14 @@ static std::vector<Case> Cases()
                                      "4 LRUFQ12345\ngame 1\n1 Q\nend\n")},
         {"demo/run-overflow.demo", Text("tessarin-demo 1\nseed 1\ngame 9\n18446744073709551617 U\nend\n")},
         {"demo/truncated.demo", Text("tessarin-demo 1\r\nseed 4294967295\r\ngame 10\r\n5 F\r\n")},
+        // Settings: one of every kind, and the bad lines a reader must skip.
+        {"settings/every-kind.conf",
+         Text("display = window\nscale = auto\nlow-cpu = yes\nsound = no\nvolume = 50\n"
+              "key.fire = LCONTROL, SPACE\nkey.weapon3 = none\npad = no\npad.deadzone = 30\n"
+              "pad.up = dpup, lefty-, b\npad.next-weapon = rightshoulder # comment\n")},
+        {"settings/bad-lines.conf",
+         Text("\xEF\xBB\xBFkey.fire = LEFT\nkey.quit = none\nkey.up = F11\nscale 2\n= 3\r\n"
+              "key.left = A,,B\npad.fire = a, b, x, y, start\nvolume = 101\nkey.jump = A\n")},
     };
 }
 
@@ -131,7 +140,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string out = argv[1];
-    for (const char *dir : {"", "/image", "/sound", "/demo"})
+    for (const char *dir : {"", "/image", "/sound", "/demo", "/settings"})
         mkdir((out + dir).c_str(), 0755);
     for (const Case &c : Cases()) {
         const std::string path = out + "/" + c.file;

@@ -3,6 +3,8 @@
 
 #include <allegro.h>
 
+#include <strings.h>
+
 #include "platform/pad.h"
 #include "platform/window.h"
 
@@ -33,11 +35,76 @@ constexpr int WEAPON_CONTROL_COUNT = CONTROL_WEAPON5 - CONTROL_WEAPON1 + 1;
 // The weapon control a pad's weapon step holds, from one KeyPoll to the next; or none.
 static int weaponStepControl = -1;
 
+int keyBindings[CONTROL_COUNT][KEY_BINDING_MAX];
+
+int KeyBindingsReset()
+{
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            keyBindings[c][i] = i == 0 ? keyMap[c] : 0;
+    return 0;
+}
+
+// keyMap is constant data, in place before any initialiser runs, so the live table can start
+// from it before main.
+[[maybe_unused]] static const int keyBindingsStart = KeyBindingsReset();
+
+int KeyBindingsSet(const int bindings[CONTROL_COUNT][KEY_BINDING_MAX])
+{
+    for (int c = 0; c < CONTROL_COUNT; c++) {
+        int kept = 0;
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            if (bindings[c][i] > 0 && bindings[c][i] < KEY_MAX)
+                keyBindings[c][kept++] = bindings[c][i];
+        while (kept < KEY_BINDING_MAX)
+            keyBindings[c][kept++] = 0;
+    }
+    return 0;
+}
+
+static bool KeyHeld(int code)
+{
+    if (code == KEY_ENTER && (key[KEY_ALT] || key[KEY_ALTGR]))
+        return false;
+    return key[code] != 0;
+}
+
 int KeyboardDown(int control)
 {
     if (control < 0 || control >= CONTROL_COUNT)
         return 0;
-    return key[keyMap[control]] != 0;
+    for (int i = 0; i < KEY_BINDING_MAX && keyBindings[control][i] != 0; i++)
+        if (KeyHeld(keyBindings[control][i]))
+            return 1;
+    return 0;
+}
+
+int KeyNameFind(const char *name)
+{
+    for (const KeyName &k : keyNames)
+        if (strcasecmp(k.name, name) == 0)
+            return k.code;
+    return 0;
+}
+
+static const KeyName *KeyNameRow(int code)
+{
+    for (const KeyName &k : keyNames)
+        if (k.code == code)
+            return &k;
+    return nullptr;
+}
+
+const char *KeyNameOf(int code)
+{
+    const KeyName *row = KeyNameRow(code);
+    return row ? row->name : nullptr;
+}
+
+const char *KeyLabelOf(int code)
+{
+    const KeyName *row = KeyNameRow(code);
+    return row ? row->label : nullptr;
 }
 
 int InputLiveDown(int control)

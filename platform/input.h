@@ -16,15 +16,44 @@ enum Control {
     CONTROL_COUNT
 };
 
-extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp
+extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp: the default key of each control
 
-// Nonzero while the control is held: by its key (the library's key array, read afresh every
-// call) or by a game controller (as of the last KeyPoll). A value outside Control is never held.
+// The keys each control reads now, in the library's key numbering: the row's first entries, 0
+// after the last; a row of 0 reads no key. Starts as keyMap, one key a control.
+constexpr int KEY_BINDING_MAX = 4;
+extern int keyBindings[CONTROL_COUNT][KEY_BINDING_MAX];
+
+// keyBindings back to keyMap.
+int KeyBindingsReset();
+// keyBindings from a table of the same shape; codes outside the library's keys are dropped.
+int KeyBindingsSet(const int bindings[CONTROL_COUNT][KEY_BINDING_MAX]);
+
+// Nonzero while the control is held: by one of its keys (the library's key array, read afresh
+// every call) or by a game controller (as of the last KeyPoll). A value outside Control is never
+// held. Enter does not count while Alt is held: Alt+Enter belongs to the display, whatever Enter
+// is bound to.
 int KeyDown(int control);
 // The key array itself, whatever keyControlsSource says.
 int KeyboardDown(int control);
 // The key or a pad, whatever keyControlsSource says: what a recording takes in.
 int InputLiveDown(int control);
+
+// The key names a settings file uses (the library's KEY_ constants without the prefix) and the
+// short labels the menu shows, at most KEY_LABEL_MAX characters.
+struct KeyName {
+    const char *name;    // "LCONTROL"
+    int code;            // KEY_LCONTROL
+    const char *label;   // "L Ctrl"
+};
+constexpr int KEY_NAME_COUNT = 126;
+constexpr int KEY_LABEL_MAX = 6;
+extern const KeyName keyNames[KEY_NAME_COUNT];   // data/keynames.cpp
+
+// The key code of a name, in any case; 0 for a name that is no key.
+int KeyNameFind(const char *name);
+// The name and the menu label of a key code; nullptr for a code that is no key.
+const char *KeyNameOf(int code);
+const char *KeyLabelOf(int code);
 
 // While set, KeyDown answers for every control but the pause from these bits (1 << Control)
 // instead of the key array: a demo being played back, or the step a recording took. Unset, the

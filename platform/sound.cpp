@@ -6,6 +6,7 @@
 #include "platform/filecheck.h"
 
 int soundRequests[SOUND_COUNT];
+int soundVolume = 100;
 
 int SoundStart()
 {
@@ -27,8 +28,9 @@ int SoundPlay(int effect)
     if (effect < 0 || effect >= SOUND_COUNT)
         return -1;
     soundRequests[effect]++;
+    const int volume = soundVolume < 0 ? 0 : soundVolume > 100 ? 100 : soundVolume;
     if (sounds[effect].sample)
-        play_sample(sounds[effect].sample, 255, 128, 1000, 0);
+        play_sample(sounds[effect].sample, volume * 255 / 100, 128, 1000, 0);
     return 0;
 }
 

@@ -20,6 +20,9 @@ extern Sound sounds[SOUND_COUNT];   // data/sounds.cpp
 // How many times each effect was asked for since start (played or not); tests read it.
 extern int soundRequests[SOUND_COUNT];
 
+// The samples' loudness, 0 to 100; 100 plays them at the mixer's full volume.
+extern int soundVolume;
+
 int SoundStart();
 int SoundPlay(int effect);   // 0, or -1 for an effect outside the table
 int SoundStop();

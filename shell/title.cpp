@@ -14,6 +14,7 @@ constexpr int HOLD_NAP_MS = 10;
 constexpr clock_t HOLD_TICKS = SCREEN_HOLD_MS / 10;   // the game clock's 100 ticks a second
 
 BITMAP *menuLogo;
+const MenuLine *menuShown = menuLines;
 int (*titleSkipHook)();
 
 int TitleSkipKeys()
@@ -127,8 +128,8 @@ int MenuShow()
     }
     if (menuLogo)
         ImageDraw(menuLogo, 106, 50);
-    for (const MenuLine &line : menuLines)
-        TextDraw(line.x, line.y, line.text);
+    for (int i = 0; i < MENU_LINE_COUNT; i++)
+        TextDraw(menuShown[i].x, menuShown[i].y, menuShown[i].text);
     ScreenPresent();
     PadContextSet(PAD_CONTEXT_MENU);
     MenuWaitRelease();

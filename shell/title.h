@@ -15,6 +15,8 @@ struct MenuLine {
 
 constexpr int MENU_LINE_COUNT = 9;
 extern const MenuLine menuLines[MENU_LINE_COUNT];   // data/menulines.cpp
+// The lines the menu shows: menuLines, unless settings had the keys named (shell/menukeys.h).
+extern const MenuLine *menuShown;
 
 extern BITMAP *menuLogo;
 

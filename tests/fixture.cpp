@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include "platform/input.h"
+#include "platform/pad.h"
 #include "platform/sound.h"
 #include "platform/screen.h"
 #include "platform/system.h"
@@ -65,7 +66,8 @@ static TableBytes gameTables[] = {
     TABLE(currentWeapon), TABLE(specialsCursor), TABLE(roomMap), TABLE(playerX), TABLE(playerY),
     TABLE(playerFacingLeft), TABLE(playerDirX), TABLE(playerDirY), TABLE(playerSprite),
     TABLE(roomIndex), TABLE(playerEntryEdge), TABLE(fireReady), TABLE(fireHeldSteps),
-    TABLE(soundRequests), TABLE(weaponAllocate),
+    TABLE(soundRequests), TABLE(weaponAllocate), TABLE(keyBindings), TABLE(soundVolume),
+    TABLE(menuShown), TABLE(padBindings), TABLE(padDeadZonePercent),
 };
 #undef TABLE
 

@@ -96,12 +96,12 @@ TEST_F(OptionsTest, AcceptedArgumentsFillTheOptions)
         {{"--fullscreen", "--scale", "auto", "--nosound", "--low-cpu", "--playdemo", "d"},
          DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 1, DEMO_PLAY, "d"},
         {{"--window", "--"}, DISPLAY_WINDOW, 1, 0, 0, DEMO_NONE, ""},
-        // --desktop fills in only what the other options leave unset, before it or after it.
+        // --desktop sets its parts where it stands: the options after it override them.
         {{"--desktop"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
         {{"--desktop", "--fullscreen"}, DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
-        {{"--fullscreen", "--desktop"}, DISPLAY_FULLSCREEN, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
+        {{"--fullscreen", "--desktop"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
         {{"--desktop", "--scale", "3"}, DISPLAY_WINDOW, 3, 1, 0, DEMO_NONE, "", 1},
-        {{"--scale", "1", "--desktop"}, DISPLAY_WINDOW, 1, 1, 0, DEMO_NONE, "", 1},
+        {{"--scale", "1", "--desktop"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 0, DEMO_NONE, "", 1},
         {{"--desk", "--nosound", "--record", "d"}, DISPLAY_WINDOW, SCALE_AUTO, 1, 1, DEMO_RECORD,
          "d", 1},
         {{}, DISPLAY_AUTO, 1, 0, 0, DEMO_NONE, ""},
@@ -247,7 +247,8 @@ TEST_F(OptionsTest, HelpAndVersionPrintOnStandardOutput)
     EXPECT_EQ(help.out.rfind("Usage: tessarin [OPTION]...\n", 0), 0u) << help.out;
     for (const char *option : {"--window", "--fullscreen", "--scale N", "--scale auto", "--low-cpu",
                                "--nosound", "--nopad", "--record FILE", "--playdemo FILE",
-                               "--timedemo FILE", "--desktop", "-h, --help", "-V, --version"})
+                               "--timedemo FILE", "--config FILE", "--desktop",
+                               "--print-settings", "-h, --help", "-V, --version"})
         EXPECT_NE(help.out.find(std::string("\n  ") + option + " "), std::string::npos) << option;
     for (const char *key : {"Left", "Space", "1 to 5", "H pauses", "Esc", "Alt+Enter", "F11",
                             "F12", "Print Screen"})

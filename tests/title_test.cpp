@@ -11,8 +11,10 @@
 #include <utility>
 #include <vector>
 
+#include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
+#include "shell/menukeys.h"
 #include "tests/fixture.h"
 
 namespace fs = std::filesystem;
@@ -382,6 +384,127 @@ TEST_F(TitleTest, MenuDrawsTheHelpLinesByteForByte)
         TextPut(expected, l.x, l.y, l.text);
     EXPECT_EQ(Difference(screen, expected), "");
     destroy_bitmap(expected);
+}
+
+// The keys bound, a row of up to four a control, as a settings file sets them.
+struct Binding {
+    int control;
+    std::vector<int> keys;
+};
+
+static std::vector<std::string> NamedLines(const std::vector<Binding> &bindings)
+{
+    int table[CONTROL_COUNT][KEY_BINDING_MAX];
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            table[c][i] = i == 0 ? keyMap[c] : 0;
+    for (const Binding &b : bindings)
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            table[b.control][i] = i < static_cast<int>(b.keys.size()) ? b.keys[i] : 0;
+    KeyBindingsSet(table);
+    MenuKeysName();
+    std::vector<std::string> lines;
+    for (const MenuLine &line : menuKeyLines)
+        lines.push_back(line.text);
+    KeyBindingsReset();
+    return lines;
+}
+
+// Each line names what its controls are bound to, in the words that fit its room; the places
+// are the plain lines'.
+TEST_F(TitleTest, NamedLinesSayWhichKeysDoWhat)
+{
+    struct Case {
+        const char *what;
+        std::vector<Binding> bindings;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"the default keys", {},
+         {"Up - Climb", "Left/Right - Fly", "", "", "Space - Shoot", "1 to 5 - Select Weapon",
+          "H - Pause", "Esc - Quit", "Press Space to begin"}},
+        {"fire on Left Control, right on D, climbing on two keys",
+         {{CONTROL_FIRE, {KEY_LCONTROL}}, {CONTROL_RIGHT, {KEY_D}}, {CONTROL_UP, {KEY_UP, KEY_W}}},
+         {"Up/W - Climb", "Left/D - Fly", "", "", "L Ctrl - Shoot", "1 to 5 - Select Weapon",
+          "H - Pause", "Esc - Quit", "Press L Ctrl to begin"}},
+        {"only the first key where all do not fit",
+         {{CONTROL_PAUSE, {KEY_PAUSE, KEY_P, KEY_H}}, {CONTROL_LEFT, {KEY_A, KEY_LEFT}},
+          {CONTROL_QUIT, {KEY_ESC, KEY_Q}}},
+         {"Up - Climb", "A/Right - Fly", "", "", "Space - Shoot", "1 to 5 - Select Weapon",
+          "Pause - Pause", "Esc/Q - Quit", "Press Space to begin"}},
+        {"weapons on F1 to F5",
+         {{CONTROL_WEAPON1, {KEY_F1}}, {CONTROL_WEAPON2, {KEY_F2}}, {CONTROL_WEAPON3, {KEY_F3}},
+          {CONTROL_WEAPON4, {KEY_F4}}, {CONTROL_WEAPON5, {KEY_F5}}},
+         {"Up - Climb", "Left/Right - Fly", "", "", "Space - Shoot", "F1 to F5 - Select Weapon",
+          "H - Pause", "Esc - Quit", "Press Space to begin"}},
+        {"weapons out of order, one unbound",
+         {{CONTROL_WEAPON1, {KEY_Z}}, {CONTROL_WEAPON2, {KEY_X}}, {CONTROL_WEAPON3, {}},
+          {CONTROL_WEAPON4, {KEY_C}}},
+         {"Up - Climb", "Left/Right - Fly", "", "", "Space - Shoot", "Z/X/C/5 - Select Weapon",
+          "H - Pause", "Esc - Quit", "Press Space to begin"}},
+        {"the longest labels take the short ending",
+         {{CONTROL_WEAPON1, {KEY_LSHIFT}}, {CONTROL_WEAPON2, {KEY_RSHIFT}},
+          {CONTROL_WEAPON3, {KEY_PGUP}}, {CONTROL_WEAPON4, {KEY_PGDN}},
+          {CONTROL_WEAPON5, {KEY_ENTER_PAD}}},
+         {"Up - Climb", "Left/Right - Fly", "", "", "Space - Shoot",
+          "LShift/RShift/PgUp/PgDn/PadEnt - Weapons", "H - Pause", "Esc - Quit",
+          "Press Space to begin"}},
+        {"no fire key: nothing to name",
+         {{CONTROL_FIRE, {}}, {CONTROL_UP, {}}},
+         {"", "Left/Right - Fly", "", "", "", "1 to 5 - Select Weapon", "H - Pause", "Esc - Quit",
+          ""}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(NamedLines(c.bindings), c.lines);
+        for (int i = 0; i < MENU_LINE_COUNT; i++) {
+            EXPECT_EQ(menuKeyLines[i].x, menuLines[i].x);
+            EXPECT_EQ(menuKeyLines[i].y, menuLines[i].y);
+        }
+    }
+}
+
+// With the longest label on every key, no named line runs into the next one on its row or off
+// the screen.
+TEST_F(TitleTest, NamedLinesFitTheirPlaces)
+{
+    for (int i = 0; i < MENU_LINE_COUNT; i++) {
+        const MenuKeyRow &row = menuKeyRows[i];
+        SCOPED_TRACE(menuLines[i].text);
+        int limit = SCREEN_WIDTH;
+        for (int j = 0; j < MENU_LINE_COUNT; j++)
+            if (menuLines[j].y == menuLines[i].y && menuLines[j].x > menuLines[i].x &&
+                menuKeyRows[j].first >= 0)
+                limit = std::min(limit, menuLines[j].x - 8);
+        EXPECT_LE(menuLines[i].x + 8 * row.room, limit);
+    }
+    for (const KeyName &k : keyNames) {
+        std::vector<Binding> all;
+        for (int c = 0; c < CONTROL_COUNT; c++)
+            all.push_back({c, {k.code, KEY_LSHIFT, KEY_RSHIFT, KEY_ENTER_PAD}});
+        const std::vector<std::string> lines = NamedLines(all);
+        for (int i = 0; i < MENU_LINE_COUNT; i++) {
+            EXPECT_LE(static_cast<int>(lines[i].size()), menuKeyRows[i].room) << lines[i];
+            if (menuKeyRows[i].first >= 0) {
+                EXPECT_NE(lines[i].find(k.label), std::string::npos) << lines[i];
+            }
+        }
+    }
+}
+
+// Once named, the menu draws the named lines in the plain lines' places, and the plain ones no
+// more.
+TEST_F(TitleTest, MenuDrawsTheNamedLines)
+{
+    NamedLines({{CONTROL_FIRE, {KEY_LCONTROL}}});
+    KeyScript script{{{false, false}, {true, false}}};
+    script.Install();
+    ASSERT_EQ(MenuShow(), MENU_PLAY);
+    BITMAP *expected = BlackScreen();
+    for (const MenuLine &line : menuKeyLines)
+        TextPut(expected, line.x, line.y, line.text);
+    EXPECT_EQ(Difference(screen, expected), "");
+    destroy_bitmap(expected);
+    EXPECT_EQ(std::string(menuKeyLines[8].text), "Press L Ctrl to begin");
 }
 
 TEST_F(TitleTest, MenuLogoIsRetriedWhileMissingThenKeptInMemory)

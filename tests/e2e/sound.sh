@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Hears the game: ALSA's file plugin records the library's mixed output in real time, and the shot
 # fired in a game must show up there as sound, with silence before it and during the title.
+# Then one short demo of two shots is played back at the settings file's volume 100, 50 and 0:
+# half the loudness at 50, by the mixer's 127/255, and silence at 0.
 #   sound.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -98,4 +100,34 @@ wait_state menu 10
 key_hold Escape
 wait_end 10
 [ $rc -eq 0 ] || fail "exit status $rc with sound running, expected 0: $(cat "$work/err")"
+
+# --- The volume setting. The three playbacks run side by side, each mixing into its own file.
+printf 'tessarin-demo 1\nseed 1\ngame 100\n10 -\n3 F\n10 -\n3 F\n74 -\nend\n' >"$work/shots.demo"
+volumes=(100 50 0)
+pids=()
+for v in "${volumes[@]}"; do
+    sed "s|$raw|$work/volume$v.raw|" "$work/asound.conf" >"$work/asound$v.conf"
+    printf 'volume = %s\n' "$v" >"$work/volume$v.conf"
+    (cd "$copy" && ALSA_CONFIG_PATH="$work/asound$v.conf" ALLEGRO="$work" exec ./tessarin \
+        --config "$work/volume$v.conf" --playdemo "$work/shots.demo" \
+        >"$work/volume$v.out" 2>"$work/volume$v.err") &
+    pids+=($!)
+    stop_on_exit $!
+done
+for i in "${!volumes[@]}"; do
+    wait "${pids[i]}" || fail "the playback at volume ${volumes[i]} failed: $(cat "$work/volume${volumes[i]}.err")"
+done
+# The sum of every value's distance from silence: the mixer scales each sample linearly.
+loudness() {
+    od -An -v -tu2 "$work/volume$1.raw" \
+        | awk '{ for (i = 1; i <= NF; i++) { d = $i - 32768; s += d < 0 ? -d : d } } END { print s + 0 }'
+}
+full=$(loudness 100)
+half=$(loudness 50)
+none=$(loudness 0)
+note "loudness of the two shots: $full at volume 100, $half at 50, $none at 0"
+[ "$full" -gt 1000000 ] || fail "the shots were not heard at volume 100 ($full)"
+awk -v f="$full" -v h="$half" 'BEGIN { r = h / f; exit !(r > 0.478 && r < 0.518) }' \
+    || fail "volume 50 is $half against $full at 100, expected 127/255 of it"
+[ "$none" -eq 0 ] || fail "volume 0 is not silent ($none)"
 echo "sound: ok"

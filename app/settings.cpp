@@ -1,0 +1,575 @@
+// The settings file: read line by line into the options, each bad line a warning and skipped,
+// and written back by --print-settings.
+#include "app/settings.h"
+
+#include <cerrno>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "app/options.h"
+#include "platform/sound.h"
+#include "shell/menukeys.h"
+
+int SettingsDefaults(GameOptions *options)
+{
+    options->displayMode = DISPLAY_AUTO;
+    options->scale = 1;
+    options->lowCpu = 0;
+    options->noSound = 0;
+    options->pauseUnfocused = 0;
+    options->volume = 100;
+    options->noPad = 0;
+    options->padDeadzone = PAD_DEADZONE_DEFAULT;
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            options->keys[c][i] = i == 0 ? keyMap[c] : 0;
+    memcpy(options->padInputs, padDefaults, sizeof options->padInputs);
+    return 0;
+}
+
+// ---- Warnings ----
+
+// The file being applied, for the warnings, and the line of it that last set each control's keys
+// and pad inputs (0: none of its lines), for the warning on an input bound to two controls.
+static const char *readFile;
+static FILE *readErr;
+static int readLine;
+static int readWarnings;
+static int keyLines[CONTROL_COUNT];
+static int padLines[PAD_CONTROL_COUNT];
+
+__attribute__((format(printf, 1, 2))) static void Warn(const char *format, ...)
+{
+    fprintf(readErr, "tessarin: %s:%d: ", readFile, readLine);
+    va_list args;
+    va_start(args, format);
+    vfprintf(readErr, format, args);
+    va_end(args);
+    fputc('\n', readErr);
+    readWarnings++;
+}
+
+constexpr size_t SHOWN_MAX = 60;
+
+// What the player wrote, safe to print on one line: control characters as '?', cut short (on a
+// character boundary) with "..." when long.
+static const char *Shown(const char *text)
+{
+    static char shown[SHOWN_MAX + 4];
+    size_t n = 0;
+    for (; text[n] && n < SHOWN_MAX; n++) {
+        const unsigned char c = static_cast<unsigned char>(text[n]);
+        shown[n] = c < 0x20 || c == 0x7f ? '?' : text[n];
+    }
+    if (text[n]) {
+        while (n > 0 && (static_cast<unsigned char>(text[n]) & 0xc0) == 0x80)
+            n--;
+        memcpy(shown + n, "...", 4);
+    } else {
+        shown[n] = 0;
+    }
+    return shown;
+}
+
+// ---- One line ----
+
+static bool IsBlank(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f';
+}
+
+static char *Trim(char *text)
+{
+    while (IsBlank(*text))
+        text++;
+    size_t n = strlen(text);
+    while (n > 0 && IsBlank(text[n - 1]))
+        text[--n] = 0;
+    return text;
+}
+
+// Plain decimal digits, at most three, from low to high; -1 otherwise.
+static int NumberParse(const char *text, int low, int high)
+{
+    const size_t n = strlen(text);
+    if (n == 0 || n > 3 || strspn(text, "0123456789") != n)
+        return -1;
+    const int value = atoi(text);
+    return value >= low && value <= high ? value : -1;
+}
+
+static int WordFind(const char *text, const char *const *words, int count)
+{
+    for (int i = 0; i < count; i++)
+        if (strcasecmp(text, words[i]) == 0)
+            return i;
+    return -1;
+}
+
+static int ScalarParse(const SettingRow &row, const char *value)
+{
+    static const char *const yesNo[] = {"no", "yes"};
+    switch (row.kind) {
+    case SETTING_DISPLAY:
+        return WordFind(value, settingDisplayNames, SETTING_DISPLAY_COUNT);
+    case SETTING_SCALE:
+        return strcasecmp(value, "auto") == 0 ? SCALE_AUTO : NumberParse(value, 1, SCALE_MAX);
+    case SETTING_YES:
+        return WordFind(value, yesNo, 2);
+    case SETTING_NO: {
+        const int yes = WordFind(value, yesNo, 2);
+        return yes < 0 ? -1 : 1 - yes;
+    }
+    default:
+        return NumberParse(value, row.low, row.high);
+    }
+}
+
+static void ScalarApply(const SettingRow &row, const char *value, GameOptions *options)
+{
+    const int parsed = ScalarParse(row, value);
+    if (parsed >= 0) {
+        options->*row.field = parsed;
+        return;
+    }
+    switch (row.kind) {
+    case SETTING_DISPLAY:
+        Warn("bad value '%s' for %s (auto, window or fullscreen)", Shown(value), row.name);
+        break;
+    case SETTING_SCALE:
+        Warn("bad value '%s' for %s (1 to %d or auto)", Shown(value), row.name, SCALE_MAX);
+        break;
+    case SETTING_YES:
+    case SETTING_NO:
+        Warn("bad value '%s' for %s (yes or no)", Shown(value), row.name);
+        break;
+    default:
+        Warn("bad value '%s' for %s (%d to %d)", Shown(value), row.name, row.low, row.high);
+    }
+}
+
+// The items of a list value, trimmed in place: "none" is no item. -1 after a warning when an item
+// is empty or there are more than `max`.
+static int ListSplit(char *value, char **items, int max, const char *setting, const char *what)
+{
+    if (strcasecmp(value, "none") == 0)
+        return 0;
+    int count = 0;
+    for (char *item = value;;) {
+        char *comma = strchr(item, ',');
+        if (comma)
+            *comma = 0;
+        char *name = Trim(item);
+        if (!name[0]) {
+            Warn("no %s named for %s (%s names, or none)", what, setting, what);
+            return -1;
+        }
+        if (count == max) {
+            Warn("more than %d %ss for %s", max, what, setting);
+            return -1;
+        }
+        items[count++] = name;
+        if (!comma)
+            return count;
+        item = comma + 1;
+    }
+}
+
+static bool RowHas(const int *row, int count, int value)
+{
+    for (int i = 0; i < count; i++)
+        if (row[i] == value)
+            return true;
+    return false;
+}
+
+// A line replaces the control's keys. F11 and F12 are the display's, whatever the file says; and
+// the quit control keeps a key, or the game could not be left.
+static void KeyLineApply(const SettingControl &control, char *value, GameOptions *options)
+{
+    char setting[32];
+    snprintf(setting, sizeof setting, "key.%s", control.name);
+    char *items[KEY_BINDING_MAX];
+    const int count = ListSplit(value, items, KEY_BINDING_MAX, setting, "key");
+    if (count < 0)
+        return;
+    int codes[KEY_BINDING_MAX] = {};
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
+        const int code = KeyNameFind(items[i]);
+        if (code == 0) {
+            Warn("unknown key '%s' for %s", Shown(items[i]), setting);
+            return;
+        }
+        if (code == KEY_F11 || code == KEY_F12) {
+            Warn("%s cannot be bound: the game keeps it", KeyNameOf(code));
+            return;
+        }
+        if (!RowHas(codes, kept, code))
+            codes[kept++] = code;
+    }
+    if (kept == 0 && control.control == CONTROL_QUIT) {
+        Warn("%s cannot be none: the game could not be left", setting);
+        return;
+    }
+    memcpy(options->keys[control.control], codes, sizeof codes);
+    keyLines[control.control] = readLine;
+}
+
+// Names are case-insensitive in a settings file, unlike SDL's own.
+static int PadInputNamed(const char *name)
+{
+    for (int i = 0; i < PAD_INPUT_COUNT; i++)
+        if (strcasecmp(name, padInputs[i].name) == 0)
+            return i;
+    return -1;
+}
+
+static void PadLineApply(const SettingControl &control, char *value, GameOptions *options)
+{
+    char setting[32];
+    snprintf(setting, sizeof setting, "pad.%s", control.name);
+    char *items[PAD_BINDING_MAX];
+    const int count = ListSplit(value, items, PAD_BINDING_MAX, setting, "input");
+    if (count < 0)
+        return;
+    int inputs[PAD_BINDING_MAX] = {PAD_NONE, PAD_NONE, PAD_NONE, PAD_NONE};
+    static_assert(PAD_BINDING_MAX == 4, "one PAD_NONE a slot");
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
+        const int input = PadInputNamed(items[i]);
+        if (input < 0) {
+            Warn("unknown input '%s' for %s", Shown(items[i]), setting);
+            return;
+        }
+        if (!RowHas(inputs, kept, input))
+            inputs[kept++] = input;
+    }
+    memcpy(options->padInputs[control.control], inputs, sizeof inputs);
+    padLines[control.control] = readLine;
+}
+
+static const SettingControl *ControlFind(const char *name)
+{
+    for (const SettingControl &c : settingControls)
+        if (strcasecmp(c.name, name) == 0)
+            return &c;
+    return nullptr;
+}
+
+static const SettingRow *RowFind(const char *name)
+{
+    for (const SettingRow &row : settingRows)
+        if (strcasecmp(row.name, name) == 0)
+            return &row;
+    return nullptr;
+}
+
+// Whatever follows a '#' is a comment: no value holds one.
+static void LineApply(char *line, GameOptions *options)
+{
+    char *hash = strchr(line, '#');
+    if (hash)
+        *hash = 0;
+    char *text = Trim(line);
+    char *equals = strchr(text, '=');
+    if (!text[0])
+        return;
+    if (!equals || equals == text) {
+        Warn("'%s' is not a setting (NAME = VALUE)", Shown(text));
+        return;
+    }
+    *equals = 0;
+    char *name = Trim(text);
+    char *value = Trim(equals + 1);
+    const SettingRow *row = RowFind(name);
+    const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
+    if (row)
+        ScalarApply(*row, value, options);
+    else if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
+        KeyLineApply(*control, value, options);
+    else if (control && strncasecmp(name, "pad.", 4) == 0)
+        PadLineApply(*control, value, options);
+    else
+        Warn("unknown setting '%s'", Shown(name));
+}
+
+// ---- Inputs bound twice ----
+
+// One kind of binding: its rows, what fills a row after its last entry, the file line that set
+// each row, and how its entries and controls are named.
+constexpr int BINDING_WIDTH = KEY_BINDING_MAX;
+static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
+
+struct BindingTable {
+    const int (*rows)[BINDING_WIDTH];
+    int count;
+    int empty;
+    const int *lines;
+    const char *prefix;
+    const char *(*entryName)(int entry);
+};
+
+static const char *KeyCodeName(int code)
+{
+    const char *name = KeyNameOf(code);
+    return name ? name : "?";
+}
+
+static const char *PadInputName(int input)
+{
+    return padInputs[input].name;
+}
+
+static const char *ControlName(int control)
+{
+    for (const SettingControl &c : settingControls)
+        if (c.control == control)
+            return c.name;
+    return "?";
+}
+
+static bool BindingHas(const BindingTable &t, int row, int entry)
+{
+    for (int i = 0; i < BINDING_WIDTH && t.rows[row][i] != t.empty; i++)
+        if (t.rows[row][i] == entry)
+            return true;
+    return false;
+}
+
+// Each row this file set, in the order of its lines, against every row set before it (by an
+// earlier line, an earlier file or the defaults): a shared entry is said once, at the later line.
+static void BoundTwiceWarn(const BindingTable &t)
+{
+    int last = 0;
+    for (;;) {
+        int row = -1;
+        for (int r = 0; r < t.count; r++)
+            if (t.lines[r] > last && (row < 0 || t.lines[r] < t.lines[row]))
+                row = r;
+        if (row < 0)
+            return;
+        last = readLine = t.lines[row];
+        const int *entries = t.rows[row];
+        for (int i = 0; i < BINDING_WIDTH && entries[i] != t.empty; i++)
+            for (int other = 0; other < t.count; other++)
+                if (other != row && t.lines[other] < last && BindingHas(t, other, entries[i]))
+                    Warn("%s is bound to both %s%s and %s%s", t.entryName(entries[i]), t.prefix,
+                         ControlName(other), t.prefix, ControlName(row));
+    }
+}
+
+// ---- The whole text ----
+
+// A line of 1,000 characters takes at most 4,000 bytes of UTF-8; bytes that are no character
+// of UTF-8 count as characters here, so no line passes that is longer than this.
+static char lineBuffer[4 * SETTINGS_LINE_MAX + 1];
+
+// The limits that make a file no settings file at all: said once, with the line.
+static int TextRefuse(const char *text, size_t size, const char *file)
+{
+    if (size > SETTINGS_FILE_MAX) {
+        fprintf(readErr, "tessarin: %s: larger than 64 KiB; the file is ignored\n", file);
+        return -1;
+    }
+    int line = 1;
+    int characters = 0;
+    size_t bytes = 0;
+    for (size_t i = 0; i < size; i++) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            line++;
+            characters = 0;
+            bytes = 0;
+            continue;
+        }
+        if (c == 0) {
+            fprintf(readErr, "tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
+            return -1;
+        }
+        // A CR is taken for part of the line's end, as it is in a file from Windows.
+        characters += (c & 0xc0) != 0x80 && c != '\r';
+        if (characters > SETTINGS_LINE_MAX || ++bytes >= sizeof lineBuffer) {
+            fprintf(readErr, "tessarin: %s:%d: a line longer than %d characters; the file is ignored\n",
+                    file, line, SETTINGS_LINE_MAX);
+            return -1;
+        }
+    }
+    return 0;
+}
+
+int SettingsTextApply(const char *text, size_t size, const char *file, GameOptions *options,
+                      FILE *err)
+{
+    readFile = file;
+    readErr = err;
+    readWarnings = 0;
+    readLine = 0;
+    memset(keyLines, 0, sizeof keyLines);
+    memset(padLines, 0, sizeof padLines);
+    if (TextRefuse(text, size, file) != 0)
+        return 1;
+    // An editor's byte order mark is no part of the first line.
+    size_t at = size >= 3 && memcmp(text, "\xEF\xBB\xBF", 3) == 0 ? 3 : 0;
+    while (at < size) {
+        const char *end = static_cast<const char *>(memchr(text + at, '\n', size - at));
+        const size_t length = (end ? static_cast<size_t>(end - text) : size) - at;
+        memcpy(lineBuffer, text + at, length);
+        lineBuffer[length] = 0;
+        readLine++;
+        LineApply(lineBuffer, options);
+        at += length + 1;
+    }
+    BoundTwiceWarn({options->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
+    BoundTwiceWarn({options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
+    return readWarnings;
+}
+
+// ---- Files ----
+
+static char fileText[SETTINGS_FILE_MAX + 1];
+
+// Up to one byte past the cap, so that a file too large is told from one that just fits.
+static int FileLoad(int fd, size_t *size)
+{
+    *size = 0;
+    while (*size < sizeof fileText) {
+        const ssize_t n = read(fd, fileText + *size, sizeof fileText - *size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return errno;
+        if (n == 0)
+            break;
+        *size += static_cast<size_t>(n);
+    }
+    return 0;
+}
+
+int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
+{
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
+    if (fd < 0)
+        return errno;
+    struct stat st;
+    int failure = fstat(fd, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    size_t size = 0;
+    if (!failure)
+        failure = FileLoad(fd, &size);
+    close(fd);
+    if (!failure)
+        SettingsTextApply(fileText, size, path, options, err);
+    return failure;
+}
+
+int SettingsUserPath(char *path, size_t size)
+{
+    const char *base = getenv("XDG_CONFIG_HOME");
+    const char *under = "";
+    if (!base || base[0] != '/') {
+        base = getenv("HOME");
+        under = "/.config";
+        if (!base || base[0] != '/')
+            return -1;
+    }
+    size_t length = strlen(base);
+    while (length > 1 && base[length - 1] == '/')
+        length--;
+    if (length == 1)
+        length = 0;   // the root: its slash comes with what follows
+    const int written = snprintf(path, size, "%.*s%s/tessarin/tessarin.conf",
+                                 static_cast<int>(length), base, under);
+    return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
+}
+
+// ---- Printing ----
+
+static void ScalarPrint(const SettingRow &row, const GameOptions *options, FILE *out)
+{
+    const int value = options->*row.field;
+    fprintf(out, "%s = ", row.name);
+    if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
+        fputs(settingDisplayNames[value], out);
+    else if (row.kind == SETTING_SCALE && value == SCALE_AUTO)
+        fputs("auto", out);
+    else if (row.kind == SETTING_YES || row.kind == SETTING_NO)
+        fputs((value != 0) == (row.kind == SETTING_YES) ? "yes" : "no", out);
+    else
+        fprintf(out, "%d", value);
+    fputc('\n', out);
+}
+
+static void BindingsPrint(const BindingTable &t, FILE *out)
+{
+    for (const SettingControl &c : settingControls) {
+        if (c.control >= t.count)
+            continue;
+        const int *entries = t.rows[c.control];
+        fprintf(out, "%s%s = ", t.prefix, c.name);
+        if (entries[0] == t.empty)
+            fputs("none", out);
+        for (int i = 0; i < BINDING_WIDTH && entries[i] != t.empty; i++)
+            fprintf(out, "%s%s", i ? ", " : "", t.entryName(entries[i]));
+        fputc('\n', out);
+    }
+}
+
+int SettingsPrint(const GameOptions *options, FILE *out)
+{
+    fputs("# Tessarin settings: read by tessarin --config FILE, and by tessarin --desktop from\n"
+          "# ~/.config/tessarin/tessarin.conf. One setting a line; # starts a comment.\n",
+          out);
+    for (int g = 0; g < SETTING_GROUP_COUNT; g++) {
+        fprintf(out, "\n%s\n", settingGroupComments[g]);
+        for (const SettingRow &row : settingRows)
+            if (row.group == g)
+                ScalarPrint(row, options, out);
+        if (g == SETTING_GROUP_KEYS)
+            BindingsPrint({options->keys, CONTROL_COUNT, 0, nullptr, "key.", KeyCodeName}, out);
+        if (g == SETTING_GROUP_PAD)
+            BindingsPrint(
+                {options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, nullptr, "pad.", PadInputName},
+                out);
+    }
+    return 0;
+}
+
+// ---- Handing them over ----
+
+static unsigned PadMask(const int inputs[PAD_BINDING_MAX])
+{
+    unsigned mask = 0;
+    for (int i = 0; i < PAD_BINDING_MAX && inputs[i] != PAD_NONE; i++)
+        mask |= PadBit(inputs[i]);
+    return mask;
+}
+
+// The pad's bindings in a game from the settings; on the menu, the fire inputs or Start begin and
+// the quit inputs quit, as they do by default.
+static void PadBindingsTake(const GameOptions *options)
+{
+    for (int a = 0; a < PAD_CONTROL_COUNT; a++)
+        padBindings[PAD_CONTEXT_PLAY][a] = PadMask(options->padInputs[a]);
+    padBindings[PAD_CONTEXT_MENU][CONTROL_FIRE] =
+        PadMask(options->padInputs[CONTROL_FIRE]) | PadBit(PAD_START);
+    padBindings[PAD_CONTEXT_MENU][CONTROL_QUIT] = PadMask(options->padInputs[CONTROL_QUIT]);
+    padDeadZonePercent = options->padDeadzone;
+}
+
+int SettingsTake(const GameOptions *options)
+{
+    soundVolume = options->volume;
+    if (options->demoMode == DEMO_PLAY || options->demoMode == DEMO_TIME)
+        return 0;
+    KeyBindingsSet(options->keys);
+    if (options->settingsRead) {
+        MenuKeysName();
+        PadBindingsTake(options);
+    }
+    return 0;
+}

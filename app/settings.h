@@ -1,0 +1,98 @@
+// The settings file: `name = value` lines read into the game's options at the place of --config
+// or --desktop, and the same text written back by --print-settings.
+#pragma once
+
+#include <cstddef>
+#include <cstdio>
+
+#include "platform/input.h"   // CONTROL_COUNT, KEY_BINDING_MAX
+#include "platform/pad.h"     // PadInput, PadAction
+
+struct GameOptions;
+
+constexpr int PAD_NONE = -1;   // fills a row of pad inputs after its last
+
+// The pad has every keyboard control and two of its own.
+constexpr int PAD_NEXT_WEAPON = PAD_ACTION_WEAPON_NEXT;
+constexpr int PAD_PREVIOUS_WEAPON = PAD_ACTION_WEAPON_PREVIOUS;
+constexpr int PAD_CONTROL_COUNT = PAD_ACTION_COUNT;
+constexpr int PAD_BINDING_MAX = 4;
+constexpr int PAD_DEADZONE_DEFAULT = 25;   // percent of the stick's travel
+
+// The pad's inputs for each control as a settings file lists them, in a game; the pad's own
+// bindings hold the same inputs.
+extern const int padDefaults[PAD_CONTROL_COUNT][PAD_BINDING_MAX];       // data/paddefaults.cpp
+
+// The settings that are one value each, in the order --print-settings writes them.
+enum SettingKind {
+    SETTING_DISPLAY,   // auto, window or fullscreen: a DisplayMode
+    SETTING_SCALE,     // 1 to SCALE_MAX, or auto
+    SETTING_YES,       // yes or no: the field is 1 for yes
+    SETTING_NO,        // yes or no: the field is 1 for no (noSound, noPad)
+    SETTING_NUMBER     // low to high
+};
+
+enum SettingGroup {
+    SETTING_GROUP_DISPLAY,   // 0
+    SETTING_GROUP_SOUND,     // 1
+    SETTING_GROUP_KEYS,      // 2: the key.CONTROL lines
+    SETTING_GROUP_PAD,       // 3: then the pad.CONTROL lines
+    SETTING_GROUP_COUNT
+};
+
+struct SettingRow {
+    const char *name;
+    int group;
+    int kind;
+    int GameOptions::*field;
+    int low, high;   // SETTING_NUMBER
+};
+
+// The words of SETTING_DISPLAY, by DisplayMode.
+constexpr int SETTING_DISPLAY_COUNT = 3;
+extern const char *const settingDisplayNames[SETTING_DISPLAY_COUNT];   // data/settings.cpp
+
+constexpr int SETTING_ROW_COUNT = 8;
+extern const SettingRow settingRows[SETTING_ROW_COUNT];                 // data/settings.cpp
+// The comment line above each group.
+extern const char *const settingGroupComments[SETTING_GROUP_COUNT];    // data/settings.cpp
+
+// The controls' names after "key." and "pad.", in the order the file lists them; the last two
+// are the pad's alone.
+struct SettingControl {
+    const char *name;
+    int control;   // a Control, or PAD_NEXT_WEAPON, PAD_PREVIOUS_WEAPON
+};
+extern const SettingControl settingControls[PAD_CONTROL_COUNT];         // data/settings.cpp
+
+// Limits on a file: past them it is ignored whole, since it is likely no settings file at all.
+constexpr size_t SETTINGS_FILE_MAX = 64 * 1024;   // bytes
+constexpr int SETTINGS_LINE_MAX = 1000;           // characters
+
+// Every setting as the plain game has it: the library's display choice at scale 1, busy waits,
+// sound at volume 100, the default keys and pad inputs, the pad on.
+int SettingsDefaults(GameOptions *options);
+
+// Applies a file's text to the options line by line. Each bad line is one warning
+// "tessarin: FILE:LINE: WHAT" on `err` and is skipped; a text over the caps or with a NUL byte is
+// one warning and changes nothing. Returns the number of warnings.
+int SettingsTextApply(const char *text, size_t size, const char *file, GameOptions *options,
+                      FILE *err);
+
+// Reads a settings file and applies it. Returns 0, or the errno that kept it from being read
+// (nothing applied, nothing printed).
+int SettingsFileRead(const char *path, GameOptions *options, FILE *err);
+
+// The user's settings file: $XDG_CONFIG_HOME/tessarin/tessarin.conf, or under $HOME/.config when
+// XDG_CONFIG_HOME is unset, empty or relative. Returns -1 when there is no such place (no
+// absolute HOME either) or the path does not fit.
+int SettingsUserPath(char *path, size_t size);
+
+// Every setting as a file that SettingsTextApply reads back to the same options, a comment line
+// above each group.
+int SettingsPrint(const GameOptions *options, FILE *out);
+
+// Hands the settings to the modules that use them: the samples' volume, and except in a playback
+// the keys and, when settings were read, the menu's lines naming them. A playback reads the
+// recorded controls with the default keys, so Esc stops it and H pauses it whatever was bound.
+int SettingsTake(const GameOptions *options);

@@ -1,0 +1,97 @@
+// The settings reader, on any bytes: every warning is one line naming the file, every setting
+// stays in its range, and what it took prints as a file that reads back to the same settings,
+// warning of nothing but the keys it binds twice.
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "app/options.h"
+#include "app/settings.h"
+#include "fuzz/fuzzmemory.h"
+
+static std::string Captured(char *text, size_t size)
+{
+    std::string s(text, size);
+    free(text);
+    return s;
+}
+
+static std::string Printed(const GameOptions &options)
+{
+    char *text = nullptr;
+    size_t size = 0;
+    FILE *out = open_memstream(&text, &size);
+    if (!out || SettingsPrint(&options, out) != 0 || fclose(out) != 0)
+        FuzzFail("the settings printer failed on a memory stream");
+    return Captured(text, size);
+}
+
+static int Applied(const char *text, size_t size, GameOptions *options, std::string *warnings)
+{
+    char *err = nullptr;
+    size_t errSize = 0;
+    FILE *out = open_memstream(&err, &errSize);
+    if (!out)
+        FuzzFail("no memory stream");
+    const int count = SettingsTextApply(text, size, "fuzz.conf", options, out);
+    fclose(out);
+    *warnings = Captured(err, errSize);
+    return count;
+}
+
+static void WarningsCheck(const std::string &warnings, int count)
+{
+    int lines = 0;
+    for (size_t at = 0; at < warnings.size(); lines++) {
+        const size_t end = warnings.find('\n', at);
+        if (end == std::string::npos || warnings.compare(at, 19, "tessarin: fuzz.conf") != 0)
+            FuzzFail("a warning is not one line naming the file");
+        at = end + 1;
+    }
+    if (lines < count)
+        FuzzFail("fewer warning lines than warnings counted");
+}
+
+static void RangesCheck(const GameOptions &o)
+{
+    if (o.displayMode < 0 || o.displayMode > DISPLAY_FULLSCREEN || o.scale < 0 ||
+        o.scale > SCALE_MAX || o.volume < 0 || o.volume > 100 || o.padDeadzone < 0 ||
+        o.padDeadzone > 90)
+        FuzzFail("a setting out of its range");
+    for (int c = 0; c < CONTROL_COUNT; c++)
+        for (int i = 0; i < KEY_BINDING_MAX; i++)
+            if (o.keys[c][i] < 0 || o.keys[c][i] >= KEY_MAX || o.keys[c][i] == KEY_F11 ||
+                o.keys[c][i] == KEY_F12)
+                FuzzFail("a key that is no key, or one the game keeps");
+    if (o.keys[CONTROL_QUIT][0] == 0)
+        FuzzFail("the quit control lost its keys");
+    for (int c = 0; c < PAD_CONTROL_COUNT; c++)
+        for (int i = 0; i < PAD_BINDING_MAX; i++)
+            if (o.padInputs[c][i] < PAD_NONE || o.padInputs[c][i] >= PAD_INPUT_COUNT)
+                FuzzFail("a pad input that is no input");
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    GameOptions options{};
+    SettingsDefaults(&options);
+    std::string warnings;
+    const int count = Applied(reinterpret_cast<const char *>(data), size, &options, &warnings);
+    WarningsCheck(warnings, count);
+    RangesCheck(options);
+
+    const std::string printed = Printed(options);
+    GameOptions again{};
+    SettingsDefaults(&again);
+    Applied(printed.data(), printed.size(), &again, &warnings);
+    for (size_t at = 0; at < warnings.size(); at = warnings.find('\n', at) + 1)
+        if (warnings.substr(at, warnings.find('\n', at) - at).find(" is bound to both ") ==
+            std::string::npos)
+            FuzzFail("the printed settings give warnings when read back");
+    if (Printed(again) != printed)
+        FuzzFail("the printed settings read back to other settings");
+    return 0;
+}
