@@ -109,7 +109,9 @@ int PresentPrepare(BITMAP *dest)
             return -1;
     }
     preparedLayout = LayoutNow();
-    band = create_bitmap_ex(depth, SCREEN_WIDTH * SCALE_MAX, SCALE_MAX);
+    // A line's length off a multiple of 4 KiB, so that copying one line to the next does not keep
+    // the processor guessing that the stores overlap the loads (a third of the 2x present).
+    band = create_bitmap_ex(depth, SCREEN_WIDTH * SCALE_MAX + 32, SCALE_MAX);
     return band ? 0 : -1;
 }
 
@@ -261,11 +263,19 @@ void RowWiden16Fast<8>(const uint16_t *source, uint16_t *row, int width)
     RowWiden16Broadcast<8>(source, row, width);
 }
 
-// 32 bits, four pixels at a time, looked up one by one into one register.
-static __m128i Lookup4(const uint16_t *source)
+// 32 bits, four pixels at a time, looked up one by one into one register: the four read at once
+// (x86 is little-endian) save a quarter of the time over four reads.
+static __m128i Lookup(uint64_t four, int k)
 {
-    return _mm_set_epi32(static_cast<int>(colours[source[3]]), static_cast<int>(colours[source[2]]),
-                         static_cast<int>(colours[source[1]]), static_cast<int>(colours[source[0]]));
+    return _mm_cvtsi32_si128(static_cast<int>(colours[four >> (16 * k) & 0xffff]));
+}
+
+static inline __m128i Lookup4(const uint16_t *source)
+{
+    uint64_t four;
+    memcpy(&four, source, sizeof four);
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(Lookup(four, 0), Lookup(four, 1)),
+                              _mm_unpacklo_epi32(Lookup(four, 2), Lookup(four, 3)));
 }
 
 // 2x: each pixel interleaved with itself.

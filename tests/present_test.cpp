@@ -107,9 +107,10 @@ BITMAP *Pattern(int w, int h)
     return b;
 }
 
-// Every scale, at both depths, with the SSE2 and the plain wideners, turns each pixel into one
-// square block of its colour at the given corner and leaves the rest of the destination alone:
-// pictures as wide as the screen and odd sizes that leave the wideners a remainder.
+// Every scale, at 16 bits and in both 32-bit layouts, with the SSE2 and the plain wideners, turns
+// each pixel into one square block of its colour at the given corner and leaves the rest of the
+// destination alone: pictures as wide as the screen and odd sizes that leave the wideners a
+// remainder.
 TEST_F(PresentTest, EachPixelBecomesOneSquareBlockAndNothingElseChanges)
 {
     struct Case {
@@ -119,19 +120,28 @@ TEST_F(PresentTest, EachPixelBecomesOneSquareBlockAndNothingElseChanges)
         {7, 5, 1, 3, 2},     {7, 5, 5, 1, 0},     {7, 5, 6, 0, 3},     {7, 5, 7, 2, 2},
         {13, 3, 8, 4, 1},    {13, 3, 2, 1, 1},    {1, 1, 2, 0, 0},     {13, 3, 3, 2, 1},
         {5, 2, 3, 0, 0},     {11, 2, 4, 0, 1},    {3, 2, 5, 0, 0},     {9, 1, 8, 0, 0},
-        // 2x to 4x: four or eight pixels at a time, then the rest one by one
+        {512, 2, 7, 0, 0},   {512, 1, 8, 0, 1},
+        // 2x to 4x: four or eight pixels at a time, then the rest one by one; 5x to 7x at 16
+        // bits: stores that run into the next pixel's copies, up to the end of the widest line
     };
     const std::vector<uint32_t> shown = TestColoursShown32();
-    for (const int depth : {16, 32})
+    struct Format {
+        int depth;
+        const Layout32 *layout;
+    } formats[] = {{16, nullptr}, {32, &LAYOUTS[0]}, {32, &LAYOUTS[1]}};
+    for (const Format &f : formats)
         for (const int plain : {0, 1}) {
+            const int depth = f.depth;
+            if (f.layout)
+                LayoutSet(*f.layout);
             presentPlain = plain;
             BITMAP *like = Own(create_bitmap_ex(depth, 1, 1));
             ASSERT_EQ(PresentPrepare(like), 0);
             const int sentinel = makecol_depth(depth, 10, 200, 30);
             for (const Case &c : cases) {
-                SCOPED_TRACE(std::to_string(depth) + "-bit" + (plain ? ", plain " : ", ") +
-                             std::to_string(c.w) + "x" + std::to_string(c.h) + " scale " +
-                             std::to_string(c.scale));
+                SCOPED_TRACE(std::to_string(depth) + "-bit" + (f.layout ? f.layout->name : "") +
+                             (plain ? ", plain " : ", ") + std::to_string(c.w) + "x" +
+                             std::to_string(c.h) + " scale " + std::to_string(c.scale));
                 BITMAP *picture = Own(Pattern(c.w, c.h));
                 BITMAP *dest = Own(
                     create_bitmap_ex(depth, c.x + c.w * c.scale + 3, c.y + c.h * c.scale + 2));
