@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Sets up a fresh Debian 12 machine, builds the game and its assets, then plays or tests.
 #   bash run.sh play    build the game and its assets, nothing else, and start it
 #   bash run.sh test    build everything and run every test, also under AddressSanitizer and

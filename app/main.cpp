@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Tessarin: a flip-screen shoot-'em-up.
 #include <allegro.h>
 

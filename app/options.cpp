@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line options: GNU long options, each wrong argument named on one line.
 #include "app/options.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The command-line options, read once by main before the library starts.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: read line by line into the options, each bad line a warning and skipped,
 // and written back by --print-settings.
 #include "app/settings.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings file: `name = value` lines read into the game's options at the place of --config
 // or --desktop, and the same text written back by --print-settings.
 #pragma once

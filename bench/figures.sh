@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The performance figures, printed, and the draw-cost plot, written into the build folder:
 #   - the tour demo replayed headless (every frame drawn into memory bitmaps): steps per second
 #   - the same demo with --timedemo in the game's window under a private Xvfb

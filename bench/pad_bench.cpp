@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pad poll that KeyPoll makes every step: SDL's device events and every connected pad's
 // inputs read, with none, one and two virtual pads plugged in (their sticks pushed, a button
 // held). A fixed number of polls, so that callgrind's total for PadPoll divides into one poll

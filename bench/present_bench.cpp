@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enlarged present against its floor. At 2x to 5x, into a memory bitmap of the window's size in
 // either of the screen's formats (16 bits, or 32 as on a 24-bit desktop), ScreenScale of the
 // 512x384 picture is timed beside the library's plain blit of a window-sized picture of that depth

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw pass against its floor: the library's own blit (erase) and masked_blit (draw) of the same
 // rectangles. The "ratio" counter is engine time over floor time, measured interleaved in one loop.
 #include <allegro.h>

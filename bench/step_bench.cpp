@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game step and one frame in busy rooms: room 0 with its fountain and animated tiles, and
 // room 1's wave with the ship firing the gun and every special weapon. The "sprites" counter is
 // the mean number of sprite slots in use while measured.

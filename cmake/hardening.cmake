@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The distribution's hardening flags for every target: a position-independent executable, the
 # stack protector, fortified libc calls, and relocations made read-only and resolved at start-up.
 # Read from dpkg-buildflags with all its hardening features on, where it is installed (so a

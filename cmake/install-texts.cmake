@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Run by cmake --install: writes the desktop entry and the man page, which name the installed
 # launcher and data folder, straight into their place under DESTDIR and the prefix, and the
 # changelog beside them.

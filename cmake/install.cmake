@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installing the game the way Debian lays out games, and packaging it as a .deb:
 #   <prefix>/games/tessarin                  the launcher (a shell script)
 #   <prefix>/lib/games/tessarin/tessarin     the game itself

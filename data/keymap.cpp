@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The key that each control reads, in the library's key numbering.
 #include "platform/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Every key a settings file can name: the library's KEY_ constants without the prefix, in the
 // library's order, with the short label the menu shows for it.
 #include "platform/input.h"

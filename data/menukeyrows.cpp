@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What each help line of the menu says when it names the keys bound; the places are the plain
 // menu's. The ship sinks by itself, so the right-hand lines beside the flying keys stay empty.
 #include "shell/menukeys.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's help lines and where they stand on the screen.
 // They name Q/O/A/P although the ship steers with the arrow keys; kept as they are.
 #include "shell/title.h"

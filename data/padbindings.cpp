@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pad inputs that hold each control, in a game and on the menu; a settings file may replace
 // any row.
 #include "platform/pad.h"

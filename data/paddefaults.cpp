@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inputs each pad control reads by default, as a settings file lists them.
 #include "app/settings.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each pad input is read, under the name SDL gives it.
 #include "platform/pad.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The alien path scripts: steps of (duration, dx, dy), flown for duration + 1 game steps each.
 // Bottom-edge paths climb, left-edge paths fly right, right-edge paths fly left.
 #include "rooms/aliens.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The 73 room maps, 16 codes a row, 10 rows a room. What each code depicts is in tiles.cpp.
 #include "rooms/room.h"
 

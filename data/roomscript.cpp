@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room specials stream: one list per room, each ended by SPECIAL_END, rooms 0 to 15.
 #include "rooms/roomscript.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings a file can hold: the one-value settings, the comment above each group, and the
 // controls' names after "key." and "pad.".
 #include "app/settings.h"

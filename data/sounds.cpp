@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound effects and the files they load from.
 #include "platform/sound.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Where each sprite row sits on the sprite sheet: sheetX, sheetY, width, height.
 #include "sprite/sprite.h"
 

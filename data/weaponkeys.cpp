@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Which special weapon each weapon control selects.
 #include "shell/player.h"
 

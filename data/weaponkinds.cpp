@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Weapon labels, properties and starting counts.
 #include "weapons/weapon.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos: the tables a demo lives in, and its text reader and writer.
 #include "demo/demofile.h"
 

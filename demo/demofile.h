@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos: the srand seed and the controls held in each step of every game played, kept in a small
 // text file, and read back with every fault named. Only the file: playing one is demoplay's.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The letter a demo file writes for each control held in a step; the pause is never recorded.
 #include "demo/demofile.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos through the real loop: the step gates that record a game from the keyboard or play one
 // back, and the outcome a played game comes to.
 #include "demo/demoplay.h"

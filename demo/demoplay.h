@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos through the real game loop: recording a game from the keyboard, playing one back, and
 // what a played game came to.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state digest, table by table. Every field is folded in by value in a fixed order: never raw
 // struct bytes (padding) and never pointers (weapon records are folded by what they hold).
 // What is folded is what the game still to come can read, so a game digests the same whatever

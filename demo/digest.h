@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state digest: 64-bit FNV-1a over every game table, field by field, so two runs of the
 // game can be compared by one number, and a difference traced to the table that holds it.
 #pragma once

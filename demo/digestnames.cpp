@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The names the state digest's tables are reported by.
 #include "demo/digest.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gives the game's window the ship icon and the window class the desktop entry names
 // (StartupWMClass), in every mode, since every mode opens the same X11 window.
 #include "dist/windowicon.h"

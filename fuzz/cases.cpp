@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Writes the small files that once brought the library's readers down, as seeds for the fuzz
 // targets: each must now be refused by its gate.
 //   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp, OUT_DIR/sound/*.wav, OUT_DIR/demo/*.demo

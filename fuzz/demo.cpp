@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demo reader, on any bytes: it takes a demo whole or names what is wrong in one line and
 // keeps nothing; a demo it takes is written back to the same text it reads the same way.
 #include <cstddef>

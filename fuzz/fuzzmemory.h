@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shared by the fuzz targets: the library started as the tests start it, and a whole input held
 // in memory handed to the library's readers as a PACKFILE that counts reads past its end.
 #pragma once

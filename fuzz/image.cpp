@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture gate, and behind it the library's BMP reader for every picture the gate passes:
 // the reader must stay inside the input and give a bitmap of the header's size.
 #include <allegro.h>

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs one fuzz target for a fixed number of inputs: its seeds (files, or folders whose files are
 # taken) first, then what libFuzzer makes of them, in a corpus that starts empty every time.
 #   cmake -DFUZZER=exe -DRUNS=n -DWORK=dir -DSEEDS=a;b;... -P run.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The settings reader, on any bytes: every warning is one line naming the file, every setting
 // stays in its range, and what it took prints as a file that reads back to the same settings,
 // warning of nothing but the keys it binds twice.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sound gate, and behind it the library's WAV reader for every sound the gate passes: the
 // reader must give a sample, stay inside the input and leak nothing.
 #include <allegro.h>

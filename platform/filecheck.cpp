@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Header checks for the game's BMP pictures and WAV sounds. What they accept is what the
 // library's readers then read without going past the file's bytes or their own buffers.
 #include "platform/filecheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Gates in front of the library's picture and sound readers. Those readers trust their headers:
 // a damaged file can make them write past a bitmap, ask for gigabytes or skip through gigabytes
 // of nothing. A gate reads only the header and the file's size and says whether the reader may

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The controls: the key each one reads, and the keyboard poll for drivers that need one.
 #include "platform/input.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's controls and the keys they read.
 #pragma once
 

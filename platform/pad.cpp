@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers: SDL's controller system alone (no SDL video), its device events for pads that
 // come and go, and each pad's buttons, triggers and sticks read into the game's controls.
 #include "platform/pad.h"

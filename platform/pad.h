@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers through SDL2's game-controller API, beside the library's window: any number of
 // pads, plugged in or pulled out at any time, feeding the same controls as the keys.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The test hook's command reader: whole lines as they arrive, each run at once.
 #include "platform/padscript.h"
 

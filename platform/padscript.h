@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The --test-pad-script hook: a file or a FIFO of commands that plug in, drive and pull out
 // virtual pads while the game runs, so that a test plays the real program from a pad. Read at
 // every pad poll, as far as it has come, never waiting. One command a line:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual game controllers through SDL's virtual joystick driver.
 #include "platform/padvirtual.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Virtual game controllers: pads that SDL announces, reads and removes as it does real ones, with
 // inputs set by code. For the tests and the --test-pad-script hook; no hardware or display needed.
 #pragma once

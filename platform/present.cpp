@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enlarged present: each source row widened into a band of `scale` lines in the destination's
 // format (at 32 bits each pixel looked up once in a table of every 16-bit pixel on the way), and
 // the band blitted.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The enlarged present: the game's 16-bit picture made `scale` times larger and written in the
 // screen's own pixel format, 16 or 32 bits, so that the library converts nothing on the way.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen: the graphics mode, the picture the game draws into and its enlargement, and the
 // image and text utilities shared by the title, menu and status lines.
 #include "platform/screen.h"

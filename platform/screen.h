@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen: its mode, the picture the game draws into and how it is enlarged, and the image
 // and text utilities.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture saved as a PNG: the pictures folder the desktop names, a file name that never
 // replaces another, and the PNG itself.
 #include "platform/shot.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture saved as a PNG into the user's pictures folder (F12, Print Screen).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects: the library's mixer with four voices and three samples.
 #include "platform/sound.h"
 

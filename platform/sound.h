@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sound effects: four voices, three samples, fixed playing parameters.
 #pragma once
 

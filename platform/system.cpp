@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and shutdown: the library, the keyboard, the screen and the three sheets; and the same
 // without any display, for tests and tools.
 #include "platform/system.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up and shutdown, and the four bitmaps the game draws from and onto.
 #pragma once
 

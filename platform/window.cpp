@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The desktop's requests: flags set by the library's callbacks in its own thread, carried out by
 // the game's thread between frames; and the end of the program when the display goes away.
 #include "platform/window.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the desktop asks of the game's window in every mode: the close button, the switch between a
 // window and the full screen (Alt+Enter, F11), the picture saved as a PNG (F12, Print Screen), the
 // focus, and a display connection that breaks.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alien bullets: aimed shots that fly straight in hundredths of a pixel.
 #include "rooms/alienbullets.h"
 

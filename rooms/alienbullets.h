@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alien bullets: aimed shots in hundredths of a pixel.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alien waves: aliens appear one at a time along one edge and fly the wave's path script.
 #include "rooms/aliens.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alien waves: aliens that appear along one edge and fly a built-in path script.
 #pragma once
 

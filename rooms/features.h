@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room features: the fountain, animated tiles, pick-ups, destructible blocks and droppers.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room entry and the room picture: the map copy, the room's features, and the backdrop with tiles.
 #include "rooms/room.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The built-in room maps, the current room map, and the drawing of a room.
 #pragma once
 

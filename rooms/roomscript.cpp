@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room specials script: a stream of feature records, one list per room, read in room order.
 #include "rooms/roomscript.h"
 

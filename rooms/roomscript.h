@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room specials script: one list of feature records per room, read in room order.
 #pragma once
 

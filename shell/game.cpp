@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game: the start sequence, the fixed-step loop, pause and quit, and the timing lines.
 #include "shell/game.h"
 

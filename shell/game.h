@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game: the start sequence, the fixed-step loop with pause and quit, and the timing lines.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's help lines built from the keys bound, in the plain lines' places.
 #include "shell/menukeys.h"
 

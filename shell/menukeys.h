@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The menu's help lines naming the keys really bound, for a game started with settings: the
 // plain menu's lines in their places, each saying which key does what.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's ship: movement through the rooms, weapon selection, the forward gun and specials.
 #include "shell/player.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's ship: start state, movement and room exits, weapon selection and firing.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title sequence shown once after start-up, and the menu shown before every game.
 #include "shell/title.h"
 

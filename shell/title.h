@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The title sequence and the menu.
 #pragma once
 

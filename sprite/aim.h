@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The direction from one point towards another, scaled to 100.
 #pragma once
 

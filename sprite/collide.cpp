@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three collision tests: against the playfield edges, the room map and another sprite.
 #include "rooms/room.h"
 #include "sprite/sprite.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite table and the per-frame erase-and-draw pass.
 
 // A bad handle in SpriteMoveXY must stop the game in every build, release builds included.

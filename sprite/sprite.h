@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sprite engine: a fixed table of 256 sprites erased from the room picture and redrawn every frame,
 // and the three collision tests against the playfield, the room map and each other.
 #pragma once

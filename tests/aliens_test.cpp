@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Alien waves and their bullets: spawning, path flying, limits, and aimed shots.
 #include <cstdlib>
 #include <cstring>

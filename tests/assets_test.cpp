@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The generated images and sounds, read back from the game folder the way the game reads them.
 #include <allegro.h>
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/combat.h"
 
 #include <cstdlib>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Demos: the state digest, the text format's reader and writer, and games recorded from scripted
 // keys and played back through the real loop, at the game's pace and without waiting.
 #include "demo/demofile.h"

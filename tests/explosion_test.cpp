@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/explosion.h"
 
 #include <cstdint>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room features: fountain particles, animated tiles, pick-ups, blocks and droppers.
 #include <algorithm>
 #include <cstdlib>

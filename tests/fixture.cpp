@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "tests/fixture.h"
 
 #include <allegro/internal/aintern.h>

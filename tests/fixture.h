@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Headless test support: the library without a system driver, memory bitmaps for the display and
 // the sheets, a scripted key array and a scripted clock.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The layers stay apart: the platform includes nothing of the game above it, and the demo file's
 # reader and writer (what the fuzzer builds alone) include nothing of the game either.
 #   layout_check.sh SOURCE_FOLDER

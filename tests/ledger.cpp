@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite ownership ledger: each table's live objects claim their sprite handles, and no handle
 // may be claimed twice, dangle, or be left over.
 #include "tests/ledger.h"

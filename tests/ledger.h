@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Who owns each sprite: every game table checked against the sprite table, for the soaks.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The soaks trust the ledger to see a broken table; each kind of fault it is meant to catch is made
 // on purpose here, in a room with features, and must be named.
 #include <gtest/gtest.h>

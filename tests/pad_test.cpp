@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Game controllers, driven through SDL's virtual pads (no hardware, no display): what each input
 // holds, the weapon steps, pads and keys together, pads that come and go, the focus, the menu's
 // own bindings, recordings of pad play, the test hook's script, and a controller system that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's ship: start state, movement and room exits, weapon keys and the fire timing.
 #include "shell/player.h"
 

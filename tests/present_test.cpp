@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/present.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Room entry and drawing, and the room checker's ship model held against the real PlayerStep.
 #include "rooms/room.h"
 

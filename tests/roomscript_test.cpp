@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The room specials reader: which features each room's list starts, where the cursor goes,
 // and how clearing ends everything a room held.
 #include <algorithm>

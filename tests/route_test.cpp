@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pilot and the soak steer by the room checker's model of the ship; the real game must move
 // the ship exactly as the model says, or every searched route goes astray.
 #include <gtest/gtest.h>

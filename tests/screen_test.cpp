@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/screen.h"
 #include "platform/system.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "platform/shot.h"
 
 #include <allegro.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: whole games through every room and past the last, driven by rough scripted play, with
 // every table checked against the sprite table after each step and frame.
 #include <gtest/gtest.h>

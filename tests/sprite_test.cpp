@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "sprite/sprite.h"
 
 #include <csignal>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "weapons/weapon.h"
 
 #include <climits>

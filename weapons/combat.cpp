@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combat: weapons against aliens and blocks, and the ship against aliens and alien bullets.
 #include "weapons/combat.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Combat: the player's weapons against aliens and blocks, and the ship against aliens and their bullets.
 #pragma once
 

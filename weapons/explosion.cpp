@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Explosions and debris share one table; a slot with vx = 0 is an explosion, any other is debris.
 #include "weapons/explosion.h"
 

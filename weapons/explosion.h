@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Explosions and debris, and the sine and cosine tables the Mace circles by.
 #pragma once
 

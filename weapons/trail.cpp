@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trails: each keeps a ring of its owner's recent positions and hangs its segments along it.
 #include "weapons/trail.h"
 

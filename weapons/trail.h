@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Trails: chains of segment sprites that follow the positions their owners push.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's weapon objects: creation by kind, the per-step move and wall tests, and the status lines.
 #include "weapons/weapon.h"
 

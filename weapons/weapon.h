@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The player's weapons: kinds, counts, live weapon objects and the status lines.
 #pragma once
 

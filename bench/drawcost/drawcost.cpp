@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The draw pass's cost against the number of live sprites, beside its floor: the library's own blit
 // (the erase) and masked_blit (the draw) of the same rectangles, with none of the engine's
 // bookkeeping. The sprites are the game's own mix of rows over room 0's picture, cut from the real

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_switchcost [SWITCHES]: how long Alt+Enter's switch between a window and the full screen
 // takes on the display in DISPLAY, from the call until the picture is shown in the new mode.
 // Prints the fastest, median and slowest switch each way, in milliseconds; it never fails on a

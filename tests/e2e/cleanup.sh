@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A script that runs the game must leave nothing behind however it ends: each case below runs a
 # small script on the shared helper, lets it start Xvfb and the game, ends it in its own way, and
 # then looks for any process that still carries that run's mark in its environment.

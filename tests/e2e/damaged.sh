@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Damaged pictures and sounds: for every image and sound file and every kind of damage, the real
 # program gives its answer at once, with no crash, no freeze and no stall. Each case runs in its
 # own copy of the game folder with the one file damaged; the cases run side by side on a few

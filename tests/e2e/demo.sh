@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Demos end to end. Bad demo files are refused with one line and status 2 before any window opens.
 # A game played with --record and held keys, then played back with --playdemo in the window and
 # with the headless tessarin_replay, ends in one state digest in all three; Esc stops a playback,

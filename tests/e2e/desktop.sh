@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as a desktop treats it, with the real program on two X servers side by side:
 #   - the close button (WM_DELETE_WINDOW, sent by a small X client; no window manager needed)
 #     during the title quits with status 0; a --scale too large for the desktop says so once;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game as a player installs it: cmake --install into a folder whose path holds spaces, and the
 # .deb from cpack unpacked with dpkg-deb. Each copy is started through its launcher from another
 # folder, must reach the menu and quit with status 0 on Esc; a demo recorded by a relative name

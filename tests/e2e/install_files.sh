@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed desktop files pass their validators and agree with each other and with the game:
 # the desktop entry starts the installed launcher and names an installed icon, the metainfo
 # launches that entry, every icon has its theme size, the man page documents every option that

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The installed launcher, every way a player or a desktop can start it: it must find the game
 # from its own place (through symbolic links and the search path too), start it inside the data
 # folder with every argument unchanged, tell it the caller's folder in TESSARIN_CALLER_DIR and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The game's own window carries the ship icon that the desktop shows, in every display mode:
 # the icon pixmap in its WM_HINTS must equal, pixel for pixel, the 48-pixel icon the asset
 # generator drew (and so is not the graphics library's default icon), and its WM_CLASS must be

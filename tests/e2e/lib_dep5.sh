@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The machine-readable Debian copyright format (DEP-5), checked as far as a packager's tools read
 # it. Source it from bash:  . "$(dirname "$0")/lib_dep5.sh"
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Shared helpers for the end-to-end scripts: a private X server, held keys and screenshots.
 # Source it from bash:  . "$(dirname "$0")/lib_xvfb.sh"
 #

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The picture and the processor under the display options, with the real program:
 #   - with no options: the "Presents" screen and a frame of room 0 as the plain game draws them,
 #     and how much of a core its busy loop takes;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # A whole run from a game controller, with no key pressed: a virtual pad plugged in while the
 # title runs (through the --test-pad-script hook, a FIFO the game reads as it goes) begins a game
 # with Start, flies, climbs, fires and steps the weapon, is ignored while another window has the

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The whole program as a player meets it: the title's five screens in order over about 10 s, the
 # menu, Space for a short game, Esc back to the menu (which must not take that Esc as a quit),
 # Esc again to leave with status 0.

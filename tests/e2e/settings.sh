@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Settings with the real program:
 #   - a missing --config file is one line and status 2; --desktop --print-settings prints the
 #     user's file as a file that --config reads back to the same text;

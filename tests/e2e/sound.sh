@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Hears the game: ALSA's file plugin records the library's mixed output in real time, and the shot
 # fired in a game must show up there as sound, with silence before it and during the title.
 # Then one short demo of two shots is played back at the settings file's volume 100, 50 and 0:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The real program from start to exit: start-up failures, then a game played through the menu
 # with the arrow keys, a pause and the quit key, checked by its timing lines and exit status.
 #   startup.sh GAME_FOLDER

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The kept demos guard the game's behaviour: each one, replayed headless through the real loop,
 // must end in the steps, room and table digests its expect file names. A change that means to alter
 // the game writes the expect files afresh (tessarin_pilot --expect demos) in the same commit.

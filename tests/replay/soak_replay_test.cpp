@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The replay soak: plausible play generated from a seed is recorded as a demo, and the demo played
 // back through the real loop, with every table checked against the sprite table at every pass of
 // the loop. The generated play holds keys for runs of varied length, mashes fire or holds it long,

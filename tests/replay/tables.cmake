@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs `tessarin_replay --tables DEMO` on a kept demo of one game and checks that its output ends
 # in what the demo's expect file names: the state line, the game's steps and room, every table's
 # digest, as the tool prints them.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_assets GAME_DIR [ASSET_SOURCES]: writes the game's images and sounds into GAME_DIR from
 // the readable sources in the assets folder. The same sources give the same bytes on every run.
 // tessarin_assets --icons ICON_DIR [ASSET_SOURCES]: writes the desktop icons (tessarin-N.png) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The asset generator's shared pieces: palette-indexed canvases, a fixed-seed random generator,
 // drawing helpers and the pixel art read from the assets folder.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Palette, pixel art files, canvases and the fixed-seed noise everything procedural draws from.
 #include "assetgen.h"
 

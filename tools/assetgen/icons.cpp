@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The game's icon: the ship's pixel art, enlarged by whole pixels, over a dark rounded badge.
 // Written as PNG for the desktop's icon theme and as XPM for the game's own X11 window.
 #include "assetgen.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Runs the asset generator twice into empty folders and fails unless every file matches byte for byte.
 set(FILES blocks.bmp sprites.bmp back.bmp calyxlogo.bmp tessarinlogo.bmp
           audio/shoot.wav audio/explode.wav audio/launch.wav

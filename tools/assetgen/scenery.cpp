@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The backdrop behind the rooms and the two logos of the title sequence.
 #include "assetgen.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The three sound effects, synthesised from the parameters in assets/sounds.txt: each mixes a
 // tone that glides from one pitch to another with filtered noise in its own way, under short fades.
 #include "assetgen.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The sprite sheet: every row of spriteTypes with the frames its objects show. Hand-made
 // pictures come from assets/sprites.txt; round and glowing things are drawn here.
 #include "assetgen.h"

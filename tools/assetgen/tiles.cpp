@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The tile sheet: codes 1 to 92, each 32x32 at (36 * (k % 16), 36 * (k / 16)).
 // Rock repeats every 32 pixels so fill tiles join any rock neighbour; steel bars share one
 // 24-pixel profile centred on the tile (4..27); pipes and ducts share the centre line 15.5.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws all 73 rooms as they first appear, scaled down and numbered, into one picture for
 // reviewing the level design: backdrop and tiles, the features' first sprites, the ship's start
 // in room 0 and a marker alien on each wave's spawn cells.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_contactsheet OUT.bmp [GAME_DIR]: every tile and sprite frame of the generated sheets
 // enlarged three times with its code and name (tiles) or row and frame (sprites), and room 0
 // composed over the backdrop, all on one picture for review by eye.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What replaying a kept demo must end in: its steps, its room and every table's digest, kept as
 // text beside the demo (NAME.expect beside NAME.demo), and the words for how an outcome differs.
 //   steps 15217

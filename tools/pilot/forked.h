@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Runs a piece of play in a child process and hands back what it wrote. A game leaves traces that
 // the next game in the same process starts from (the effects tick, the bullet toggle, the rand
 // state), so plays that must start alike (a recording and its replay, a demo and the state it was

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Plays the real game headless along searched routes and records what it played, so the
 // demos kept in demos/ come from the game's own start and step, never from a hand-edited file.
 //   tessarin_pilot DIR          flies every flight and writes DIR/NAME.demo and DIR/NAME.expect

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Shortest ways for the ship through the room it is in: a breadth-first search over the room
 // checker's model of PlayerStep, run against the live room map from the ship's live position. The
 // map changes only when a room is entered or a block falls, so a route holds step for step until

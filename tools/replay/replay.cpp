@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_replay FILE: plays a demo through the game's own start and step with no display, every
 // frame drawn into memory bitmaps, and prints what --timedemo prints: the timing lines, the speed
 // and "demo: N steps, state XXXXXXXXXXXXXXXX" for every game. --tables adds each game's room and

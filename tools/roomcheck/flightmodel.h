@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One alien's flight along its wave's path script with the arithmetic of AliensUpdate (load the
 // next step when the timer runs out, move, gone off the field, explode on a solid cell), so that
 // the room checker can measure how long a wave flies in open space before it meets rock.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Proves the built-in rooms playable: every tile code used and used as its name says, the
 // feature cells of the rooms' scripts fitting the maps, and, by walking every position the ship
 // can reach with the movement of PlayerStep, that no room traps the ship and no exit drops it

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // One game step of the ship's movement against a row of room maps, with the arithmetic of
 // PlayerStep (2-pixel moves, left then right, then climb or sink, exits refused through the entry
 // edge), so that the room checker can walk every position the ship can reach.

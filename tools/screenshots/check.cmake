@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The screenshots test: draws every shot into WORK and compares it, byte for byte, with the one
 # kept in KEPT; a kept picture that no shot draws any more fails too.
 #   cmake -DTOOL=... -DGAME=... -DDEMOS=... -DKEPT=... -DWORK=... -P check.cmake

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Draws the pictures of the game in docs/screenshots from the kept demos, with nothing but the
 // game's own code: the sheets the build generated, the game's start, step and sprite pass, each
 // step holding the demo's controls, as a playback runs it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The shot table. A change to the game that moves what a demo shows at these steps calls for new
 // steps (tessarin_screenshots --every 10 ... draws frames to choose from) or new demos.
 #include "tools/screenshots/shots.h"

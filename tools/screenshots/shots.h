@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The pictures of the game kept in docs/screenshots: which kept demo each one comes from, and after
 // which of its steps.
 #pragma once

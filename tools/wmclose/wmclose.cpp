@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_wmclose WINDOW: sends the window on $DISPLAY the WM_DELETE_WINDOW message that a window
 // manager sends when its close button is pressed; no window manager needs to run. WINDOW is an X
 // window id, decimal or 0x hexadecimal (as xdotool and xwininfo print them). Status 0 when sent,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // tessarin_wmicon OUT.ppm: finds the one top-level window on $DISPLAY whose WM_HINTS carry an
 // icon pixmap and writes that icon as a binary PPM, pixels outside its mask in pure magenta.
 // Status 0 when written, 1 when no window has an icon, 2 on a usage error, 3 when more than one
