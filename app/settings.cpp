@@ -222,15 +222,6 @@ static void KeyLineApply(const SettingControl &control, char *value, GameOptions
     keyLines[control.control] = readLine;
 }
 
-// Names are case-insensitive in a settings file, unlike SDL's own.
-static int PadInputNamed(const char *name)
-{
-    for (int i = 0; i < PAD_INPUT_COUNT; i++)
-        if (strcasecmp(name, padInputs[i].name) == 0)
-            return i;
-    return -1;
-}
-
 static void PadLineApply(const SettingControl &control, char *value, GameOptions *options)
 {
     char setting[32];
@@ -243,7 +234,7 @@ static void PadLineApply(const SettingControl &control, char *value, GameOptions
     static_assert(PAD_BINDING_MAX == 4, "one PAD_NONE a slot");
     int kept = 0;
     for (int i = 0; i < count; i++) {
-        const int input = PadInputNamed(items[i]);
+        const int input = PadInputFind(items[i]);
         if (input < 0) {
             Warn("unknown input '%s' for %s", Shown(items[i]), setting);
             return;

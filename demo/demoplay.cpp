@@ -101,12 +101,18 @@ static_assert(std::atomic<uint64_t>::is_always_lock_free, "read from a signal ha
 static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
 static struct sigaction recordSignalsBefore[sizeof recordSignals / sizeof recordSignals[0]];
 
+// The steps of a game's last run so far; 0 before its first step.
+static int DemoLastRunSteps(const DemoGame &g)
+{
+    return g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
+}
+
 static void DemoRecordPublish()
 {
     if (demoGameCount == 0)
         return;
     const DemoGame &g = demoGames[demoGameCount - 1];
-    const int lastSteps = g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
+    const int lastSteps = DemoLastRunSteps(g);
     recordShown.store(static_cast<uint64_t>(demoGameCount) |
                           static_cast<uint64_t>(g.runCount) << SHOWN_RUN_SHIFT |
                           static_cast<uint64_t>(lastSteps) << SHOWN_STEP_SHIFT,
@@ -169,11 +175,8 @@ static int RescueWrite(int fd, uint64_t shown)
     rescueOut.fd = fd;
     rescueOut.failed = 0;
     rescueOut.used = DemoHeaderLines(demoSeed, rescueOut.buffer);
-    for (int game = 0; game + 1 < games; game++) {
-        const DemoGame &g = demoGames[game];
-        const int last = g.runCount > 0 ? demoRuns[g.firstRun + g.runCount - 1].steps : 0;
-        RescueGame(game, g.runCount, last);
-    }
+    for (int game = 0; game + 1 < games; game++)
+        RescueGame(game, demoGames[game].runCount, DemoLastRunSteps(demoGames[game]));
     if (games > 0)
         RescueGame(games - 1, runs, lastSteps);
     rescueOut.used += DemoEndLine(RescueRoom());

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <strings.h>
 
 constexpr int PAD_MAX = 8;
 constexpr int PAD_NAME_SIZE = 128;
@@ -39,7 +40,7 @@ void (*padPollHook)();
 int PadInputFind(const char *name)
 {
     for (int i = 0; i < PAD_INPUT_COUNT; i++)
-        if (strcmp(padInputs[i].name, name) == 0)
+        if (strcasecmp(padInputs[i].name, name) == 0)
             return i;
     return -1;
 }

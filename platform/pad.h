@@ -72,7 +72,8 @@ extern int padDeadZonePercent;
 // A trigger counts once it is pressed further than this.
 extern int padTriggerPercent;
 
-// The input with SDL's name `name` ("a", "leftx-" ...), or -1.
+// The input with SDL's name `name` ("a", "leftx-" ...) in any case, as a settings file writes it;
+// or -1.
 int PadInputFind(const char *name);
 
 // Starts SDL's controller system (no SDL video: the window stays the library's) after the

@@ -85,12 +85,28 @@ static int ScreenModeSet(const ScreenMode *mode, int depth)
     return result;
 }
 
+// The desktop's depth only for an enlarged picture (the plain game keeps its 16-bit screen); 16
+// bits when that is refused.
+static int ScreenModeSetFitting(const ScreenMode *mode)
+{
+    const int depth = PresentDepthChoose(mode->scale, mode->scale > 1 ? desktop_color_depth() : 0);
+    return ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0) ? 0
+                                                                                          : -1;
+}
+
+// The desktop's size, or 0 by 0 when the library cannot measure it.
+static void ScreenDesktopMeasure(int *width, int *height)
+{
+    if (get_desktop_resolution(width, height) != 0)
+        *width = *height = 0;
+}
+
 int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
 {
     int desktopWidth = 0;
     int desktopHeight = 0;
-    if (scale != 1 && get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
-        desktopWidth = desktopHeight = 0;
+    if (scale != 1)
+        ScreenDesktopMeasure(&desktopWidth, &desktopHeight);
     ScreenMode mode;
     if (ScreenModeChoose(displayMode, scale, desktopWidth, desktopHeight, &mode) != 0) {
         snprintf(reason, reasonSize, "no such display mode");
@@ -98,10 +114,8 @@ int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
     }
     screenAskedScale = scale;
     ScreenSizeWarn(&mode, desktopWidth, desktopHeight);
-    // The desktop's depth only for an enlarged picture: the plain game keeps its 16-bit screen.
-    const int depth = PresentDepthChoose(mode.scale, mode.scale > 1 ? desktop_color_depth() : 0);
     snprintf(reason, reasonSize, "no %dx%d 16-bit mode", mode.width, mode.height);
-    if (ScreenModeSet(&mode, depth) != 0 && (depth == 16 || ScreenModeSet(&mode, 16) != 0))
+    if (ScreenModeSetFitting(&mode) != 0)
         return -1;
     return ScreenPictureSet(&mode);
 }
@@ -156,14 +170,6 @@ static int ScreenPictureKeep()
     return 0;
 }
 
-// The desktop's depth for an enlarged picture, as at start-up; 16 bits when that is refused.
-static int ScreenModeSetFitting(const ScreenMode *mode)
-{
-    const int depth = PresentDepthChoose(mode->scale, mode->scale > 1 ? desktop_color_depth() : 0);
-    return ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0) ? 0
-                                                                                          : -1;
-}
-
 static int ScreenModeTake(const ScreenMode *mode)
 {
     screenMode = *mode;
@@ -181,10 +187,9 @@ int ScreenToggle(char *reason, size_t reasonSize)
         return 1;
     }
     const bool toFull = ScreenWindowed();
-    int desktopWidth = 0;
-    int desktopHeight = 0;
-    if (get_desktop_resolution(&desktopWidth, &desktopHeight) != 0)
-        desktopWidth = desktopHeight = 0;
+    int desktopWidth;
+    int desktopHeight;
+    ScreenDesktopMeasure(&desktopWidth, &desktopHeight);
     ScreenMode next;
     ScreenModeChoose(toFull ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW,
                      toFull ? SCALE_AUTO : screenAskedScale, desktopWidth, desktopHeight, &next);
