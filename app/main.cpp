@@ -57,7 +57,6 @@ static void SpriteTargetsRenew()
 static void DesktopHooksSet()
 {
     windowTargetHook = SpriteTargetsRenew;
-    windowRescueHook = DemoRecordRescue;
     if (gameOptions.pauseUnfocused)
         gameFocusHook = WindowFocusLost;
     if (gameOptions.desktop)
@@ -78,6 +77,9 @@ int main(int argc, char **argv)
         fprintf(stderr, "tessarin: %s\n", padScriptError);
         return 2;
     }
+    // A recording is saved by whatever ends the program, from the moment its file exists.
+    windowRescueHook = DemoRecordRescue;
+    WindowStopSignalsCatch();
     if (DemoFileOpen(seed) != 0)
         return 2;
     SettingsTake(&gameOptions);

@@ -98,8 +98,11 @@ static_assert(DEMO_RUN_MAX < 1 << (SHOWN_STEP_SHIFT - SHOWN_RUN_SHIFT), "runs fi
 static_assert(DEMO_STEP_MAX < 1L << (64 - SHOWN_STEP_SHIFT), "steps fit their field");
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "read from a signal handler");
 
+// The signals that end the process with the recording rescued: a logout, kill or Ctrl+C through
+// the window's stop, the faults here.
 static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
-static struct sigaction recordSignalsBefore[sizeof recordSignals / sizeof recordSignals[0]];
+static const int faultSignals[] = {SIGQUIT, SIGABRT};
+static struct sigaction faultSignalsBefore[sizeof faultSignals / sizeof faultSignals[0]];
 
 // The steps of a game's last run so far; 0 before its first step.
 static int DemoLastRunSteps(const DemoGame &g)
@@ -231,9 +234,9 @@ int DemoRecordRescue()
 static void DemoRecordSignal(int sig)
 {
     DemoRecordRescue();
-    for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
-        const struct sigaction &before = recordSignalsBefore[i];
-        if (recordSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
+    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
+        const struct sigaction &before = faultSignalsBefore[i];
+        if (faultSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
             before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
             before.sa_handler != DemoRecordSignal)
             before.sa_handler(sig);
@@ -254,16 +257,16 @@ static void DemoRecordExit()
 
 int DemoRecordSignalsCatch()
 {
-    for (size_t i = 0; i < sizeof recordSignals / sizeof recordSignals[0]; i++) {
+    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
         struct sigaction now;
-        sigaction(recordSignals[i], nullptr, &now);
+        sigaction(faultSignals[i], nullptr, &now);
         if (now.sa_handler == DemoRecordSignal)
             continue;
-        recordSignalsBefore[i] = now;
+        faultSignalsBefore[i] = now;
         struct sigaction catcher {};
         catcher.sa_handler = DemoRecordSignal;
         sigemptyset(&catcher.sa_mask);
-        sigaction(recordSignals[i], &catcher, nullptr);
+        sigaction(faultSignals[i], &catcher, nullptr);
     }
     return 0;
 }

@@ -6,9 +6,11 @@
 #include <allegro.h>
 #include <xalleg.h>   // after allegro.h: the library's X connection, for its I/O error handler
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 
@@ -24,6 +26,8 @@ static std::atomic<int> focusOut;
 static std::atomic<int> switchAsked;
 static std::atomic<int> shotAsked;
 static std::atomic<int> endingNow;
+static std::atomic<int> stopSignal;
+static std::atomic<int> stopServed;
 // Per scancode: held now (so that a key's autorepeat asks nothing twice), and pressed since taken.
 static std::atomic<unsigned char> keyHeld[KEY_MAX];
 static std::atomic<unsigned char> keyPressed[KEY_MAX];
@@ -129,6 +133,53 @@ static int WindowDisplayLost(Display *)
     WindowEndNow("tessarin: lost the connection to the display");
 }
 
+// ---- A logout, kill or Ctrl+C ----
+
+static const int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
+
+// Async-signal-safe. Until the game's thread serves the window nothing would carry the stop out,
+// so the signal takes its own course; the catcher is reset on entry, so a second one does too.
+static void WindowStopCaught(int sig)
+{
+    if (windowRescueHook)
+        windowRescueHook();
+    if (stopServed) {
+        stopSignal = sig;
+        return;
+    }
+    signal(sig, SIG_DFL);
+    raise(sig);
+}
+
+int WindowStopSignalsCatch()
+{
+    if (stopSignal)
+        return 0;   // asked already: the next one must end the process at once
+    for (int sig : STOP_SIGNALS) {
+        struct sigaction catcher {};
+        catcher.sa_handler = WindowStopCaught;
+        catcher.sa_flags = SA_RESETHAND;
+        sigemptyset(&catcher.sa_mask);
+        sigaction(sig, &catcher, nullptr);
+    }
+    return 0;
+}
+
+// From the game's thread between frames: the library shuts the display down where nothing is
+// half drawn, and the process then ends by the signal, as its sender expects.
+[[noreturn]] static void WindowStopNow(int sig)
+{
+    fflush(nullptr);
+    allegro_exit();
+    signal(sig, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
+    raise(sig);
+    _exit(128 + sig);
+}
+
 static void WindowDisplayWatch()
 {
     if (system_driver && system_driver->id == SYSTEM_XWINDOWS && _xwin.display)
@@ -139,6 +190,10 @@ int WindowEventsInstall()
 {
     static bool installed;
     WindowDisplayWatch();
+    // The library's own handlers shut the display down inside the signal, which crashes when the
+    // signal lands in the middle of a frame.
+    WindowStopSignalsCatch();
+    stopServed = 1;
     if (installed)
         return 0;
     installed = true;
@@ -170,6 +225,8 @@ static int WindowSwitch()
 
 int WindowServe()
 {
+    if (const int sig = stopSignal)
+        WindowStopNow(sig);
     int switched = 0;
     if (switchAsked.exchange(0))
         switched = WindowSwitch();

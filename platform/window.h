@@ -28,8 +28,15 @@ int WindowKeyPressTake(int scancode);
 // Puts every flag back as a program just started has them.
 int WindowEventsReset();
 
+// A logout, `kill` or Ctrl+C (SIGTERM, SIGHUP, SIGINT): windowRescueHook runs in the handler at
+// once, and once the events are installed the program ends at the next WindowServe, by that
+// signal, with the display shut down. Before that, or for a second signal, the process ends at
+// once. WindowEventsInstall catches them again, over the library's own handlers.
+int WindowStopSignalsCatch();
+
 // Carries out the switch or the picture save asked for since the last call: between frames and in
-// every wait, never inside a game step. Returns 1 when the screen was switched.
+// every wait, never inside a game step; or ends the program asked to stop by a signal. Returns 1
+// when the screen was switched.
 int WindowServe();
 
 // Called after a switch, since where the game draws has changed (the sprite engine keeps it).

@@ -4,8 +4,12 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
 #include <utility>
@@ -163,6 +167,53 @@ TEST_F(WindowTest, NoModeToGoBackToEndsTheProgramAfterTheRescue)
     EXPECT_EXIT(WindowServe(), testing::ExitedWithCode(1),
                 "^rescued\ntessarin: cannot switch the display \\(no 1920x1080 full screen: "
                 "refused\\) nor go back\n$");
+}
+
+static void Say(const char *text)
+{
+    const ssize_t written = write(STDERR_FILENO, text, strlen(text));
+    (void)written;
+}
+
+// A logout, kill or Ctrl+C rescues the recording in the handler and, once the game's thread serves
+// the window, ends the program there by the same signal; before that, or for a second signal, the
+// process ends at once.
+TEST_F(WindowTest, StopSignalEndsTheProgramAtTheNextServeAfterTheRescue)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    struct Case {
+        const char *name;
+        bool served;
+        int signals;
+        const char *said;
+    };
+    const Case cases[] = {
+        {"before the events are installed", false, 1, "^rescued\n$"},
+        {"served", true, 1, "^rescued\nwent on\nserving\n$"},
+        {"a second signal before the serve", true, 2, "^rescued\nwent on\n$"},
+    };
+    for (int sig : {SIGTERM, SIGINT, SIGHUP})
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(sig));
+            const auto run = [&] {
+                windowRescueHook = [] {
+                    Say("rescued\n");
+                    return 0;
+                };
+                WindowStopSignalsCatch();
+                if (c.served)
+                    WindowEventsInstall();
+                for (int i = 0; i < c.signals; i++) {
+                    raise(sig);
+                    Say("went on\n");
+                }
+                Say("serving\n");
+                WindowServe();
+                Say("the program went on\n");
+                _exit(0);
+            };
+            EXPECT_EXIT(run(), testing::KilledBySignal(sig), c.said);
+        }
 }
 
 // The library reports every change of focus twice; the flag follows the last one.

@@ -11,6 +11,8 @@
 #     game sleeps, and with the focus back it moves again; F12 while paused saves the window's
 #     picture as a PNG, and into a folder that cannot be written it says so in one line while the
 #     game goes on;
+#   - SIGHUP in a windowed game and SIGTERM in a full-screen one end it by that signal within a
+#     second, saying nothing;
 #   - the X server killed while recording: status 1 within a second with one line, and the
 #     recording replays.
 #   desktop.sh GAME_FOLDER
@@ -179,6 +181,33 @@ wait_state menu 5
 key_hold Escape 0.3
 wait_end 5
 [ "$rc" = 0 ] || fail "--desktop ended with status $rc: $(cat "$work/desktop.err")"
+
+# --- B: a logout (SIGHUP) in a windowed game and a kill (SIGTERM) in a full-screen one: each
+# ends by its own signal within a second, and says nothing (the library's handler, which shut
+# the display down inside the signal, crashed now and then).
+while read -r sig want where options; do
+    geometry=$where
+    # shellcheck disable=SC2086
+    start "sig$sig" --desktop --nosound $options
+    skip_title
+    key_hold space
+    wait_state game 5
+    xdotool keydown Right
+    sleep 0.3
+    kill -"$sig" "$pid"
+    sent_at=$(date +%s.%N)
+    wait_end 5
+    xdotool keyup Right
+    took=$(awk -v a="$sent_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+    [ "$rc" = "$want" ] || fail "SIG$sig in a game: status $rc, expected $want: $(cat "$work/sig$sig.err")"
+    [ ! -s "$work/sig$sig.err" ] || fail "SIG$sig in a game said: $(cat "$work/sig$sig.err")"
+    awk -v s="$took" 'BEGIN { exit !(s <= 1) }' || fail "SIG$sig in a game: ended after $took s"
+    note "SIG$sig in a game ($options): status $rc after $took s"
+done <<'CASES'
+HUP  129 512x384+0+0   --window
+TERM 143 1024x768+0+0  --fullscreen --scale auto
+CASES
+geometry=512x384+0+0
 
 # --- A: a game with switches both ways, ended by the close button.
 DISPLAY=$display_a pid=$switched_pid
