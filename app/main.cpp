@@ -96,7 +96,7 @@ int main(int argc, char **argv)
     DesktopHooksSet();
     if (!gameOptions.noSound)
         SoundStart();
-    // After the library: SDL must find the library's signal handlers in place, not take them.
+    // After the library: SDL must leave the stop signals to the window, not take them.
     if (!gameOptions.noPad)
         PadStart();
     inputWeaponSelected = PlayerWeaponControl;

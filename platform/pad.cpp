@@ -65,7 +65,7 @@ int PadStart()
 {
     if (padStarted)
         return 0;
-    // SDL would otherwise take SIGINT and SIGTERM from the library, and mute pads unless one of
+    // SDL would otherwise take SIGINT and SIGTERM from the game, and mute pads unless one of
     // its own windows has the focus; the focus here is the library's window's.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "1");
