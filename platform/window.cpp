@@ -27,7 +27,7 @@ static std::atomic<int> switchAsked;
 static std::atomic<int> shotAsked;
 static std::atomic<int> endingNow;
 static std::atomic<int> stopSignal;
-static std::atomic<int> stopServed;
+static std::atomic<int> eventsInstalled;   // and so served between frames from then on
 // Per scancode: held now (so that a key's autorepeat asks nothing twice), and pressed since taken.
 static std::atomic<unsigned char> keyHeld[KEY_MAX];
 static std::atomic<unsigned char> keyPressed[KEY_MAX];
@@ -143,7 +143,7 @@ static void WindowStopCaught(int sig)
 {
     if (windowRescueHook)
         windowRescueHook();
-    if (stopServed) {
+    if (eventsInstalled) {
         stopSignal = sig;
         return;
     }
@@ -153,8 +153,6 @@ static void WindowStopCaught(int sig)
 
 int WindowStopSignalsCatch()
 {
-    if (stopSignal)
-        return 0;   // asked already: the next one must end the process at once
     for (int sig : STOP_SIGNALS) {
         struct sigaction catcher {};
         catcher.sa_handler = WindowStopCaught;
@@ -188,15 +186,13 @@ static void WindowDisplayWatch()
 
 int WindowEventsInstall()
 {
-    static bool installed;
     WindowDisplayWatch();
+    if (eventsInstalled)
+        return 0;
     // The library's own handlers shut the display down inside the signal, which crashes when the
     // signal lands in the middle of a frame.
     WindowStopSignalsCatch();
-    stopServed = 1;
-    if (installed)
-        return 0;
-    installed = true;
+    eventsInstalled = 1;
     set_close_button_callback(WindowCloseButton);
     keyboard_lowlevel_callback = WindowKeyEvent;
     set_display_switch_callback(SWITCH_OUT, WindowFocusOut);
