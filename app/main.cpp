@@ -10,6 +10,7 @@
 #include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
@@ -69,6 +70,8 @@ int main(int argc, char **argv)
     const int status = OptionsParse(argc, argv, stdout, stderr);
     if (status != OPTIONS_PLAY)
         return status;
+    // Looked up now, while a lookup is safe: a signal handler may need a folder later.
+    FolderResolveAll();
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];

@@ -12,7 +12,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/options.h"
+#include "platform/folders.h"
 #include "platform/sound.h"
 #include "shell/menukeys.h"
 
@@ -461,22 +464,14 @@ int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
 
 int SettingsUserPath(char *path, size_t size)
 {
-    const char *base = getenv("XDG_CONFIG_HOME");
-    const char *under = "";
-    if (!base || base[0] != '/') {
-        base = getenv("HOME");
-        under = "/.config";
-        if (!base || base[0] != '/')
-            return -1;
-    }
-    size_t length = strlen(base);
-    while (length > 1 && base[length - 1] == '/')
-        length--;
-    if (length == 1)
-        length = 0;   // the root: its slash comes with what follows
-    const int written = snprintf(path, size, "%.*s%s/tessarin/tessarin.conf",
-                                 static_cast<int>(length), base, under);
-    return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
+    const std::filesystem::path config = FolderOf(FOLDER_CONFIG);
+    if (config.empty())
+        return -1;
+    const std::string file = (config / "tessarin/tessarin.conf").string();
+    if (file.size() >= size)
+        return -1;
+    memcpy(path, file.c_str(), file.size() + 1);
+    return 0;
 }
 
 // ---- Printing ----

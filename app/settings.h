@@ -84,9 +84,8 @@ int SettingsTextApply(const char *text, size_t size, const char *file, GameOptio
 // (nothing applied, nothing printed).
 int SettingsFileRead(const char *path, GameOptions *options, FILE *err);
 
-// The user's settings file: $XDG_CONFIG_HOME/tessarin/tessarin.conf, or under $HOME/.config when
-// XDG_CONFIG_HOME is unset, empty or relative. Returns -1 when there is no such place (no
-// absolute HOME either) or the path does not fit.
+// The user's settings file: tessarin/tessarin.conf in the config folder (FOLDER_CONFIG). Returns -1
+// when there is no such place (no home folder either) or the path does not fit.
 int SettingsUserPath(char *path, size_t size);
 
 // Every setting as a file that SettingsTextApply reads back to the same options, a comment line
