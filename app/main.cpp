@@ -16,6 +16,7 @@
 #include "platform/padscript.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/stop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/game.h"
@@ -81,8 +82,8 @@ int main(int argc, char **argv)
         return 2;
     }
     // A recording is saved by whatever ends the program, from the moment its file exists.
-    windowRescueHook = DemoRecordRescue;
-    WindowStopSignalsCatch();
+    stopRescueHook = DemoRecordRescue;
+    StopSignalsCatch();
     if (DemoFileOpen(seed) != 0)
         return 2;
     SettingsTake(&gameOptions);
@@ -92,8 +93,6 @@ int main(int argc, char **argv)
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
-    if (gameOptions.demoMode == DEMO_RECORD)
-        DemoRecordSignalsCatch();
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
     DesktopHooksSet();

@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -96,7 +97,7 @@ void TestGameTablesFresh()
     gameFocusHook = nullptr;
     titleSkipHook = nullptr;
     windowTargetHook = nullptr;
-    windowRescueHook = nullptr;
+    stopRescueHook = nullptr;
     windowSwitchHook = ScreenToggle;
     WindowEventsReset();
 }
