@@ -4,7 +4,6 @@
 #include "platform/shot.h"
 
 #include <fcntl.h>
-#include <png.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +12,7 @@
 #include <cstring>
 
 #include "platform/folders.h"
+#include "platform/png.h"
 #include "platform/screen.h"
 
 constexpr int SHOT_NAME_TRIES = 1000;
@@ -28,44 +28,26 @@ int ShotFolderFind(const FolderEnvironment &environment, char *out, size_t outSi
     return written > 0 && static_cast<size_t>(written) < outSize ? 0 : -1;
 }
 
-static void ShotPngError(png_structp png, png_const_charp)
-{
-    png_longjmp(png, 1);
-}
-
-// libpng reports errors by longjmp: nothing here lives across the setjmp but plain values.
+// Each pixel's colour read through getr/getg/getb, whatever the bitmap's pixel layout.
 int ShotPngWrite(BITMAP *picture, FILE *out)
 {
-    static png_byte row[SCREEN_WIDTH * 3];
+    static unsigned char pixels[SCREEN_HEIGHT][SCREEN_WIDTH * 3];
+    static unsigned char *rows[SCREEN_HEIGHT];
     if (!picture || picture->w < SCREEN_WIDTH || picture->h < SCREEN_HEIGHT)
         return -1;
-    png_structp png =
-        png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, ShotPngError, nullptr);
-    if (!png)
-        return -1;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return -1;
-    }
-    png_init_io(png, out);
-    png_set_compression_level(png, 1);   // zlib's fastest: a frame's worth, not a tenth of a second
-    png_set_IHDR(png, info, SCREEN_WIDTH, SCREEN_HEIGHT, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
     const int depth = bitmap_color_depth(picture);
     for (int y = 0; y < SCREEN_HEIGHT; y++) {
+        rows[y] = pixels[y];
         for (int x = 0; x < SCREEN_WIDTH; x++) {
             const int c = getpixel(picture, x, y);
-            row[x * 3] = static_cast<png_byte>(getr_depth(depth, c));
-            row[x * 3 + 1] = static_cast<png_byte>(getg_depth(depth, c));
-            row[x * 3 + 2] = static_cast<png_byte>(getb_depth(depth, c));
+            pixels[y][x * 3] = static_cast<unsigned char>(getr_depth(depth, c));
+            pixels[y][x * 3 + 1] = static_cast<unsigned char>(getg_depth(depth, c));
+            pixels[y][x * 3 + 2] = static_cast<unsigned char>(getb_depth(depth, c));
         }
-        png_write_row(png, row);
     }
-    png_write_end(png, info);
-    png_destroy_write_struct(&png, &info);
-    return 0;
+    const PngPicture png = {SCREEN_WIDTH, SCREEN_HEIGHT, PNG_COLOURS_RGB, rows, nullptr, 0,
+                            PNG_PACKING_FAST, nullptr};
+    return PngWrite(out, png);
 }
 
 // Claims the first free name of the series; -1 with errno set when none can be made.
