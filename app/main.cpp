@@ -59,10 +59,8 @@ static void SpriteTargetsRenew()
 static void DesktopHooksSet()
 {
     windowTargetHook = SpriteTargetsRenew;
-    if (gameOptions.pauseUnfocused)
-        gameFocusHook = WindowFocusLost;
-    if (gameOptions.desktop)
-        titleSkipHook = TitleSkipKeys;
+    gamePauseUnfocused = gameOptions.pauseUnfocused;
+    titleSkip = gameOptions.desktop;
 }
 
 int main(int argc, char **argv)

@@ -21,9 +21,9 @@ extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 // loop reads the clock again at once.
 extern void (*gameIdleHook)(long ticksUntilDue);
 
-// Unset in a normal game. With --desktop: nonzero while the game should wait, asleep, for the
-// window to have the focus again; a pause like the pause key's.
-extern int (*gameFocusHook)();
+// 0 in a normal game. Set (pause-unfocused, a part of --desktop): while the window has lost the
+// focus the game waits, asleep, for it to come back; a pause like the pause key's.
+extern int gamePauseUnfocused;
 
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held

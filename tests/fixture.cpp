@@ -94,8 +94,8 @@ void TestGameTablesFresh()
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;
     inputLowCpu = 0;
-    gameFocusHook = nullptr;
-    titleSkipHook = nullptr;
+    gamePauseUnfocused = 0;
+    titleSkip = 0;
     windowTargetHook = nullptr;
     stopRescueHook = nullptr;
     windowSwitchHook = ScreenToggle;
