@@ -73,6 +73,14 @@ struct SettingControl {
 };
 extern const SettingControl settingControls[PAD_CONTROL_COUNT];         // data/settings.cpp
 
+// Each setting by number: the one-value rows, then each control's keys, then each pad action's
+// inputs. A line of a file sets one of them, or none.
+constexpr int SETTING_KEY_FIRST = SETTING_ROW_COUNT;
+constexpr int SETTING_PAD_FIRST = SETTING_KEY_FIRST + CONTROL_COUNT;
+constexpr int SETTING_COUNT = SETTING_PAD_FIRST + PAD_CONTROL_COUNT;
+constexpr int SETTING_LINE_BLANK = -1;   // blank, or a comment alone
+constexpr int SETTING_LINE_BAD = -2;     // one a reader warns about and skips
+
 // Limits on a file: past them it is ignored whole, since it is likely no settings file at all.
 constexpr size_t SETTINGS_FILE_MAX = 64 * 1024;   // bytes
 constexpr int SETTINGS_LINE_MAX = 1000;           // characters
@@ -87,6 +95,13 @@ int SettingsDefaults(Settings *settings);
 int SettingsTextApply(const char *text, size_t size, const char *file, Settings *settings,
                       FILE *err);
 
+// 0 when the text is one SettingsTextApply reads line by line; -1 after one line on `err` (when
+// not nullptr) saying why the whole file is ignored.
+int SettingsTextCheck(const char *text, size_t size, const char *file, FILE *err);
+// One line (no newline) applied to `settings`, silently: the setting it set, SETTING_LINE_BLANK,
+// or SETTING_LINE_BAD (nothing changed).
+int SettingsLineTake(const char *line, size_t length, Settings *settings);
+
 // Reads a settings file: `read` holds what it had before, with the file's lines over it. Returns
 // 0, or the errno that kept it from being read (nothing changed, nothing printed).
 int SettingsFileRead(const char *path, Settings *read, FILE *err);
@@ -98,6 +113,14 @@ int SettingsUserPath(char *path, size_t size);
 // Every setting as a file that SettingsTextApply reads back to the same options, a comment line
 // above each group.
 int SettingsPrint(const Settings *settings, FILE *out);
+
+// A setting's name as a file writes it ("volume", "key.fire"), in `out`.
+const char *SettingsName(int setting, char *out, size_t size);
+// Its value as a file writes it ("fullscreen", "LCONTROL, SPACE", "none"): the length, or -1 when
+// it does not fit.
+int SettingsValueFormat(int setting, const Settings *settings, char *out, size_t size);
+// Nonzero when the two hold the same value for the setting.
+int SettingsSame(int setting, const Settings *a, const Settings *b);
 
 // Hands the settings to the modules that use them: the samples' volume, and except in a playback
 // the keys and, when settings were read, the menu's lines naming them. A playback reads the
