@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 #include "platform/input.h"   // CONTROL_COUNT, KEY_BINDING_MAX
 #include "platform/pad.h"     // PadInput, PadAction
@@ -126,3 +127,33 @@ int SettingsSame(int setting, const Settings *a, const Settings *b);
 // the keys and, when settings were read, the menu's lines naming them. A playback reads the
 // recorded controls with the default keys, so Esc stops it and H pauses it whatever was bound.
 int SettingsTake(const GameOptions *options);
+
+// ---- Keeping the player's file (app/settingssave.cpp) ----
+// Under --desktop, without --config, what the player changes in the game is written to the user's
+// file; the plain game and --config never write a file. gameOptions holds the settings in force:
+// whatever changes one there (the options screen, a switch of the display) then calls
+// SettingsSave(&gameOptions).
+
+// From now on SettingsSave keeps `path`; `inForce` is what the game started with, which the file
+// (read now) is taken to hold. Returns -1, and keeps nothing, for no path.
+int SettingsSaveBegin(const char *path, const Settings *inForce);
+// Nothing is kept from now on.
+int SettingsSaveStop();
+
+// Writes the settings that differ from those the file last had: each changed value replaced in
+// its line (the last good line of it), a new line appended for one with no line, and every other
+// byte kept: comments, blank lines, order, unknown and bad lines. The file is read again first, so
+// that what someone else wrote meanwhile stays; a setting both changed takes the game's value and
+// is named. The write is atomic (platform/folders.h), the folder made when missing. Returns 0 when
+// written or when there is nothing to write. A file that cannot be written: -1, with one line on
+// standard error that is also in `message` (for the screen); the settings still apply, and the
+// next call tries again. `message` is "" after a quiet success.
+int SettingsSave(const Settings *settings, char *message, size_t messageSize);
+
+// The merge alone: `text` with the settings that differ between `before` and `after` written as
+// SettingsSave writes them. An empty text gets a comment line first.
+std::string SettingsMerge(const std::string &text, const Settings *before, const Settings *after);
+// The settings changed between `before` and `after` whose line someone else changed too (between
+// the text `seen` and the text `now`) to another value than `after`'s: their names, ", " between.
+std::string SettingsClashes(const std::string &seen, const std::string &now,
+                            const Settings *before, const Settings *after);
