@@ -11,6 +11,7 @@
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/folders.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
@@ -99,6 +100,8 @@ int main(int argc, char **argv)
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
+        // Ticks whose edges are known, so that the idle sleep ends when the step falls due.
+        gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
