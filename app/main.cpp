@@ -63,12 +63,8 @@ static void DesktopHooksSet()
         titleSkipHook = TitleSkipKeys;
 }
 
-int main(int argc, char **argv)
+static int Play()
 {
-    // Before the library starts: a wrong argument must not open a window first.
-    const int status = OptionsParse(argc, argv, stdout, stderr);
-    if (status != OPTIONS_PLAY)
-        return status;
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
@@ -118,5 +114,13 @@ int main(int argc, char **argv)
         SoundStop();
     SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    OptionsOutputOpen();
+    // Before the library starts: a wrong argument must not open a window first.
+    const int status = OptionsParse(argc, argv, stdout, stderr);
+    return OptionsOutputClose(status != OPTIONS_PLAY ? status : Play());
 }
 END_OF_MAIN()
