@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/filecheck.h"
 #include "platform/present.h"
@@ -86,12 +85,18 @@ static int ScreenModeSet(const ScreenMode *mode, int depth)
 }
 
 // The desktop's depth only for an enlarged picture (the plain game keeps its 16-bit screen); 16
-// bits when that is refused.
-static int ScreenModeSetFitting(const ScreenMode *mode)
+// bits when that is refused. A refusal names the depths tried in `tried`, when given.
+static int ScreenModeSetFitting(const ScreenMode *mode, char *tried = nullptr,
+                                size_t triedSize = 0)
 {
     const int depth = PresentDepthChoose(mode->scale, mode->scale > 1 ? desktop_color_depth() : 0);
-    return ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0) ? 0
-                                                                                          : -1;
+    if (ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0))
+        return 0;
+    if (tried && depth != 16)
+        snprintf(tried, triedSize, "%d-bit or 16-bit", depth);
+    else if (tried)
+        snprintf(tried, triedSize, "16-bit");
+    return -1;
 }
 
 // The desktop's size, or 0 by 0 when the library cannot measure it.
@@ -114,10 +119,12 @@ int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
     }
     screenAskedScale = scale;
     ScreenSizeWarn(&mode, desktopWidth, desktopHeight);
-    snprintf(reason, reasonSize, "no %dx%d 16-bit mode", mode.width, mode.height);
-    if (ScreenModeSetFitting(&mode) != 0)
+    char tried[32];
+    if (ScreenModeSetFitting(&mode, tried, sizeof tried) != 0) {
+        snprintf(reason, reasonSize, "no %dx%d %s mode", mode.width, mode.height, tried);
         return -1;
-    return ScreenPictureSet(&mode);
+    }
+    return ScreenPictureSet(&mode, reason, reasonSize);
 }
 
 int ScreenRelease()
@@ -129,7 +136,7 @@ int ScreenRelease()
     return 0;
 }
 
-int ScreenPictureSet(const ScreenMode *mode)
+int ScreenPictureSet(const ScreenMode *mode, char *reason, size_t reasonSize)
 {
     ScreenRelease();
     screenMode = *mode;
@@ -137,15 +144,19 @@ int ScreenPictureSet(const ScreenMode *mode)
         return 0;
     // Readied from the screen as it is now: a new mode may have another depth or layout.
     if (PresentPrepare(screen) != 0) {
-        fprintf(stderr, "Couldn't present onto the %d-bit screen\n", bitmap_color_depth(screen));
-        exit(1);
+        if (reason)
+            snprintf(reason, reasonSize, "cannot present onto the %d-bit screen",
+                     bitmap_color_depth(screen));
+        return -1;
     }
     clear_bitmap(screen);   // the borders around a centred picture stay black, drawn once
     drawTarget = create_bitmap_ex(16, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!drawTarget) {
-        fprintf(stderr, "Couldn't create the %dx%d picture: out of memory\n", SCREEN_WIDTH,
-                SCREEN_HEIGHT);
-        exit(1);
+        PresentRelease();
+        if (reason)
+            snprintf(reason, reasonSize, "out of memory for the %dx%d picture", SCREEN_WIDTH,
+                     SCREEN_HEIGHT);
+        return -1;
     }
     clear_bitmap(drawTarget);
     return 0;
