@@ -7,6 +7,7 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
@@ -100,13 +101,7 @@ static int Play()
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        // The close button quits from the title or the menu, and after a game it ended.
-        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
+        SessionMenuLoop(gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame : GamePlay);
     }
     PadScriptClose();
     PadStop();
