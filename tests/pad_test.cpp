@@ -476,6 +476,33 @@ TEST_F(PadFolderTest, ScriptDrivesVirtualPadsAndNamesWrongLines)
     EXPECT_EQ(std::string(error), folder + "/none: cannot read the pad script: No such file or directory");
 }
 
+// The script reaches every one of the eight slots and no more: the eighth pad steers and can be
+// pulled out, a ninth cannot be plugged in, and there are no pads 0 and 9.
+TEST_F(PadFolderTest, ScriptReachesAllEightSlotsAndNoMore)
+{
+    const std::string path = folder + "/pad.script";
+    std::string script, connected;
+    for (int i = 1; i <= 9; i++)
+        script += "attach Pad " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 8; i++)
+        connected += "tessarin: game controller connected: Pad " + std::to_string(i) + "\n";
+    std::ofstream(path) << script << "set 8 a 1\nset 9 a 1\nset 0 a 1\n";
+    char error[256];
+    ASSERT_EQ(PadScriptOpen(path.c_str(), error, sizeof error), 0) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Poll(), connected);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HeldNow(), Controls({CONTROL_FIRE})) << "pad 8 fires";
+    const std::string p = "tessarin: " + path + ": line ";
+    EXPECT_EQ(err, p + "9: cannot attach a pad: attach Pad 9\n" +
+                       p + "11: no such pad, input or value: set 9 a 1\n" +
+                       p + "12: no such pad, input or value: set 0 a 1\n");
+    std::ofstream(path, std::ios::app) << "detach 8\n";
+    EXPECT_EQ(Poll(), "tessarin: game controller disconnected: Pad 8\n");
+    EXPECT_EQ(HeldNow(), Controls({}));
+    PadScriptClose();
+}
+
 // When the controller system does not start the game goes on with the keyboard, one line said.
 TEST_F(PadTest, ControllerSystemThatFailsLeavesTheKeyboard)
 {
