@@ -3,6 +3,11 @@
 // image and text utilities shared by the title, menu and status lines.
 #include "platform/screen.h"
 
+#include <allegro.h>
+#include <xalleg.h>   // after allegro.h: the library's X window, to keep where it stands
+#include <allegro/platform/aintunix.h>   // XLOCK: the library's X thread shares the connection
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <cstdio>
 
@@ -181,6 +186,65 @@ static int ScreenPictureKeep()
     return 0;
 }
 
+// ---- Where the window stands ----
+
+// Each mode opens the window anew, which the window manager places as it likes.
+static struct {
+    int x, y;     // its frame's top-left corner on the desktop
+    bool known;
+} windowPlace;
+
+static Window ScreenWindowX()
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display)
+        return 0;
+    return _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+}
+
+// The frame a window manager put around the window: left, right, top, bottom; none without one.
+static void ScreenFrameExtents(Display *display, Window window, long extents[4])
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0,
+                           4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4)
+        for (int i = 0; i < 4; i++)
+            extents[i] = reinterpret_cast<long *>(data)[i];
+    if (data)
+        XFree(data);
+}
+
+static void ScreenWindowPlaceKeep()
+{
+    const Window window = ScreenWindowX();
+    if (!window || !ScreenWindowed())
+        return;
+    XLOCK();
+    Display *display = _xwin.display;
+    int x, y;
+    Window child;
+    long extents[4] = {0, 0, 0, 0};
+    ScreenFrameExtents(display, window, extents);
+    if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        windowPlace = {x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]), true};
+    XUNLOCK();
+}
+
+// A move with the usual NorthWest gravity puts the frame's corner where it was asked.
+static void ScreenWindowPlaceRestore()
+{
+    const Window window = ScreenWindowX();
+    if (!window || !windowPlace.known || !ScreenWindowed())
+        return;
+    XLOCK();
+    XMoveWindow(_xwin.display, window, windowPlace.x, windowPlace.y);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
 static int ScreenModeTake(const ScreenMode *mode)
 {
     screenMode = *mode;
@@ -209,12 +273,16 @@ int ScreenToggle(char *reason, size_t reasonSize)
         return 1;
     }
     const ScreenMode before = screenMode;
-    if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0)
+    ScreenWindowPlaceKeep();
+    if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
+        ScreenWindowPlaceRestore();
         return 0;
+    }
     snprintf(reason, reasonSize, "no %dx%d %s: %s", next.width, next.height,
              toFull ? "full screen" : "window", allegro_error[0] ? allegro_error : "refused");
     if (ScreenModeSetFitting(&before) != 0 || ScreenModeTake(&before) != 0)
         return -1;
+    ScreenWindowPlaceRestore();
     return 1;
 }
 
