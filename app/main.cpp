@@ -7,10 +7,12 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/folders.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
@@ -73,12 +75,8 @@ static void DesktopHooksSet()
     titleSkip = gameOptions.desktop;
 }
 
-int main(int argc, char **argv)
+static int Play()
 {
-    // Before the library starts: a wrong argument must not open a window first.
-    const int status = OptionsParse(argc, argv, stdout, stderr);
-    if (status != OPTIONS_PLAY)
-        return status;
     // Looked up now, while a lookup is safe: a signal handler may need a folder later.
     FolderResolveAll();
     SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
@@ -99,6 +97,8 @@ int main(int argc, char **argv)
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
+        // Ticks whose edges are known, so that the idle sleep ends when the step falls due.
+        gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
@@ -115,13 +115,7 @@ int main(int argc, char **argv)
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        // The close button quits from the title or the menu, and after a game it ended.
-        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
+        SessionMenuLoop(gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame : GamePlay);
     }
     // Anything a failed write left unsaved is tried once more.
     SettingsSave(&gameOptions, nullptr, 0);
@@ -131,5 +125,13 @@ int main(int argc, char **argv)
         SoundStop();
     SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    OptionsOutputOpen();
+    // Before the library starts: a wrong argument must not open a window first.
+    const int status = OptionsParse(argc, argv, stdout, stderr);
+    return OptionsOutputClose(status != OPTIONS_PLAY ? status : Play());
 }
 END_OF_MAIN()
