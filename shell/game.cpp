@@ -9,6 +9,7 @@
 
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
@@ -106,6 +107,7 @@ static void GameFocusWait()
 static int GameBetweenFrames()
 {
     WindowServe();
+    SoundServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
         GamePause();
