@@ -15,7 +15,7 @@
 #include "platform/filecheck.h"
 
 int soundRequests[SOUND_COUNT];
-int soundVolume = 100;
+int soundVolume = SOUND_VOLUME_DEFAULT;
 
 // Cleared while a restart runs in its thread: the game's thread then plays nothing.
 static std::atomic<int> soundLive{1};
