@@ -107,6 +107,10 @@ static int Play()
     DesktopHooksSet();
     if (!gameOptions.noSound)
         SoundStart();
+    char soundSocket[512];
+    if (!gameOptions.noSound && gameOptions.desktop &&
+        SoundServerSocket(soundSocket, sizeof soundSocket) == 0)
+        SoundServerWatch(soundSocket);
     // After the library: SDL must leave the stop signals to the window, not take them.
     if (!gameOptions.noPad)
         PadStart();

@@ -11,6 +11,7 @@
 #include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
@@ -163,6 +164,7 @@ static void GameFocusWait()
 static int GameBetweenFrames()
 {
     WindowServe();
+    SoundServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
         GamePause();
