@@ -1,0 +1,18 @@
+// SPDX-License-Identifier: MIT
+// The state of rand(), held in a buffer of the program's own so that it can be kept and put back
+// exactly. srand and rand go on as before: the buffer is of the size and kind glibc starts with,
+// so the numbers drawn are the same.
+#pragma once
+
+#include <cstddef>
+
+constexpr size_t RANDOM_STATE_SIZE = 128;
+
+// Gives rand() the program's buffer, seeded with 1 as rand() is before any srand. Call it before
+// the first srand; once is enough, later calls change nothing. Returns 0.
+int RandomOwn();
+// The state now, RANDOM_STATE_SIZE bytes, into `out`. Returns 0, or -1 before RandomOwn.
+int RandomStateGet(unsigned char *out);
+// Puts back a state RandomStateGet gave. Returns 0, or -1 before RandomOwn or for bytes that are
+// no state of this kind (the draws then go on unchanged).
+int RandomStatePut(const unsigned char *state);
