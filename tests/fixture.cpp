@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -79,10 +80,10 @@ void TestGameTablesFresh()
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;
     inputLowCpu = 0;
-    gameFocusHook = nullptr;
-    titleSkipHook = nullptr;
+    gamePauseUnfocused = 0;
+    titleSkip = 0;
     windowTargetHook = nullptr;
-    windowRescueHook = nullptr;
+    stopRescueHook = nullptr;
     windowSwitchHook = ScreenToggle;
     WindowEventsReset();
 }
