@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/input.h"
@@ -59,8 +60,26 @@ static void DesktopHooksSet()
     windowTargetHook = SpriteTargetsRenew;
     if (gameOptions.pauseUnfocused)
         gameFocusHook = WindowFocusLost;
-    if (gameOptions.desktop)
+    if (gameOptions.desktop) {
         titleSkipHook = TitleSkipKeys;
+        menuOffersSettings = 1;
+    }
+}
+
+// The menu's choices until it says quit (or the close button does); a game recorded when asked.
+static void MenuLoop()
+{
+    while (!WindowCloseRequested()) {
+        const int choice = MenuShow();
+        if (choice == MENU_SETTINGS)
+            SetupShow(&gameOptions);
+        else if (choice != MENU_PLAY)
+            return;
+        else if (gameOptions.demoMode == DEMO_RECORD)
+            DemoRecordGame();
+        else
+            GamePlay();
+    }
 }
 
 int main(int argc, char **argv)
@@ -105,12 +124,7 @@ int main(int argc, char **argv)
     } else {
         TitleShow();
         // The close button quits from the title or the menu, and after a game it ended.
-        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
+        MenuLoop();
     }
     PadScriptClose();
     PadStop();

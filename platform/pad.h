@@ -91,6 +91,8 @@ extern void (*padPollHook)();
 
 // Nonzero while any pad holds an input bound to the action in the current context.
 int PadDown(int action);
+// Every pad's inputs that count now, together (PadBit masks), whatever they are bound to.
+unsigned PadInputsDown();
 // +1 when the next-weapon action was pressed at the last PadPoll, -1 for the previous one, else 0.
 int PadWeaponStep();
 
