@@ -19,6 +19,7 @@
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/game.h"
+#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
@@ -63,6 +64,7 @@ static void DesktopHooksSet()
     if (gameOptions.desktop) {
         titleSkipHook = TitleSkipKeys;
         menuOffersSettings = 1;
+        gamePauseHook = PauseNoteShow;
     }
 }
 

@@ -152,7 +152,7 @@ static const char *ControlLabel(int control)
 static const char *EntryLabel(int column, int entry)
 {
     if (column == SETUP_COLUMN_PAD)
-        return setupPadLabels[entry];
+        return padInputLabels[entry];
     const char *label = KeyLabelOf(entry);
     return label ? label : "?";
 }

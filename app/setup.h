@@ -40,9 +40,6 @@ struct SetupRow {
 constexpr int SETUP_VALUE_ROWS = 6;
 constexpr int SETUP_ROW_COUNT = SETUP_VALUE_ROWS + PAD_CONTROL_COUNT;
 extern const SetupRow setupRows[SETUP_ROW_COUNT];       // data/setuprows.cpp
-// A pad input as the screen names it, at most SETUP_PAD_LABEL_MAX characters.
-constexpr int SETUP_PAD_LABEL_MAX = 5;
-extern const char *const setupPadLabels[PAD_INPUT_COUNT];   // data/setuprows.cpp
 
 enum SetupColumn {
     SETUP_COLUMN_KEYS,   // 0

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// The settings screen's rows, in the order it lists them, and its names for a pad's inputs.
+// The settings screen's rows, in the order it lists them.
 #include "app/setup.h"
 
 const SetupRow setupRows[SETUP_ROW_COUNT] = {
@@ -22,25 +22,4 @@ const SetupRow setupRows[SETUP_ROW_COUNT] = {
     {"Weapon 5", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, CONTROL_WEAPON5},         // weapon5
     {"Weapon +", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, PAD_NEXT_WEAPON},         // next-weapon
     {"Weapon -", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, PAD_PREVIOUS_WEAPON},     // previous-weapon
-};
-
-const char *const setupPadLabels[PAD_INPUT_COUNT] = {
-    "A",       // PAD_A
-    "B",       // PAD_B
-    "X",       // PAD_X
-    "Y",       // PAD_Y
-    "Back",    // PAD_BACK
-    "Start",   // PAD_START
-    "LB",      // PAD_LEFTSHOULDER
-    "RB",      // PAD_RIGHTSHOULDER
-    "Up",      // PAD_DPUP
-    "Down",    // PAD_DPDOWN
-    "Left",    // PAD_DPLEFT
-    "Right",   // PAD_DPRIGHT
-    "LT",      // PAD_LEFTTRIGGER
-    "RT",      // PAD_RIGHTTRIGGER
-    "LS-L",    // PAD_LEFTX_MINUS
-    "LS-R",    // PAD_LEFTX_PLUS
-    "LS-U",    // PAD_LEFTY_MINUS
-    "LS-D",    // PAD_LEFTY_PLUS
 };

@@ -34,6 +34,7 @@ clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
 int (*gameFocusHook)();
+int (*gamePauseHook)(int kind);
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -103,6 +104,12 @@ static void GameFocusWait()
     }
 }
 
+static void PauseShown(int kind)
+{
+    if (gamePauseHook)
+        gamePauseHook(kind);
+}
+
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
 // Returns 1 when the game waited.
 static int GameBetweenFrames()
@@ -110,13 +117,17 @@ static int GameBetweenFrames()
     WindowServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
+        PauseShown(GAME_PAUSE_KEY);
         GamePause();
         waited = 1;
     }
     if (gameFocusHook && gameFocusHook()) {
+        PauseShown(GAME_PAUSE_FOCUS);
         GameFocusWait();
         waited = 1;
     }
+    if (waited)
+        PauseShown(GAME_PAUSE_OVER);
     return waited;
 }
 

@@ -25,6 +25,17 @@ extern void (*gameIdleHook)(long ticksUntilDue);
 // window to have the focus again; a pause like the pause key's.
 extern int (*gameFocusHook)();
 
+// What paused a game, for gamePauseHook; GAME_PAUSE_OVER when it goes on.
+enum GamePauseKind {
+    GAME_PAUSE_OVER,    // 0
+    GAME_PAUSE_KEY,     // 1: the pause control
+    GAME_PAUSE_FOCUS    // 2: the window lost the focus
+};
+
+// Unset in the plain game, whose pause shows nothing. With --desktop: called as a pause begins,
+// with what paused it, and as it ends, to show it over the frozen picture.
+extern int (*gamePauseHook)(int kind);
+
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control or the close button; prints the two
