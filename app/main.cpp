@@ -11,15 +11,16 @@
 #include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/stop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/game.h"
-#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
@@ -59,13 +60,10 @@ static void SpriteTargetsRenew()
 static void DesktopHooksSet()
 {
     windowTargetHook = SpriteTargetsRenew;
-    if (gameOptions.pauseUnfocused)
-        gameFocusHook = WindowFocusLost;
-    if (gameOptions.desktop) {
-        titleSkipHook = TitleSkipKeys;
-        menuOffersSettings = 1;
-        gamePauseHook = PauseNoteShow;
-    }
+    gamePauseUnfocused = gameOptions.pauseUnfocused;
+    titleSkip = gameOptions.desktop;
+    menuOffersSettings = gameOptions.desktop;
+    gamePauseShown = gameOptions.desktop;
 }
 
 // The menu's choices until it says quit (or the close button does); a game recorded when asked.
@@ -90,6 +88,8 @@ int main(int argc, char **argv)
     const int status = OptionsParse(argc, argv, stdout, stderr);
     if (status != OPTIONS_PLAY)
         return status;
+    // Looked up now, while a lookup is safe: a signal handler may need a folder later.
+    FolderResolveAll();
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
@@ -99,8 +99,8 @@ int main(int argc, char **argv)
         return 2;
     }
     // A recording is saved by whatever ends the program, from the moment its file exists.
-    windowRescueHook = DemoRecordRescue;
-    WindowStopSignalsCatch();
+    stopRescueHook = DemoRecordRescue;
+    StopSignalsCatch();
     if (DemoFileOpen(seed) != 0)
         return 2;
     SettingsTake(&gameOptions);
@@ -110,8 +110,6 @@ int main(int argc, char **argv)
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
-    if (gameOptions.demoMode == DEMO_RECORD)
-        DemoRecordSignalsCatch();
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
     DesktopHooksSet();

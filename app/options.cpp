@@ -198,6 +198,16 @@ static int DisplayOptionTake(int id, FILE *err)
     return OPTIONS_PLAY;
 }
 
+// The file's settings over those in force: the file is read whole before any of it applies.
+static int SettingsFileTake(const char *path, FILE *err)
+{
+    Settings read = gameOptions;
+    const int failure = SettingsFileRead(path, &read, err);
+    if (failure == 0)
+        static_cast<Settings &>(gameOptions) = read;
+    return failure;
+}
+
 // A file the player named must be there: without it the game would not be the one asked for.
 static int ConfigOptionTake(FILE *err)
 {
@@ -210,7 +220,7 @@ static int ConfigOptionTake(FILE *err)
         fprintf(err, "tessarin: file name too long for '--config'%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0) {
         fprintf(err, "tessarin: cannot read %s: %s\n", path, strerror(failure));
         return OPTIONS_USAGE_ERROR;
@@ -232,7 +242,7 @@ static int DesktopOptionTake(FILE *err)
     char path[OPTIONS_PATH_MAX];
     if (SettingsUserPath(path, sizeof path) != 0)
         return OPTIONS_PLAY;
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0 && failure != ENOENT && failure != ENOTDIR)
         fprintf(err, "tessarin: cannot read %s: %s; its settings are not used\n", path,
                 strerror(failure));

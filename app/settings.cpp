@@ -12,24 +12,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/options.h"
+#include "platform/folders.h"
+#include "platform/pad.h"
 #include "platform/sound.h"
 #include "shell/menukeys.h"
 
-int SettingsDefaults(GameOptions *options)
+int SettingsDefaults(Settings *settings)
 {
-    options->displayMode = DISPLAY_AUTO;
-    options->scale = 1;
-    options->lowCpu = 0;
-    options->noSound = 0;
-    options->pauseUnfocused = 0;
-    options->volume = 100;
-    options->noPad = 0;
-    options->padDeadzone = PAD_DEADZONE_DEFAULT;
-    for (int c = 0; c < CONTROL_COUNT; c++)
-        for (int i = 0; i < KEY_BINDING_MAX; i++)
-            options->keys[c][i] = i == 0 ? keyMap[c] : 0;
-    memcpy(options->padInputs, padDefaults, sizeof options->padInputs);
+    settings->displayMode = DISPLAY_AUTO;
+    settings->scale = 1;
+    settings->lowCpu = 0;
+    settings->noSound = 0;
+    settings->pauseUnfocused = 0;
+    settings->volume = SOUND_VOLUME_DEFAULT;
+    settings->noPad = 0;
+    settings->padDeadzone = PAD_DEADZONE_DEFAULT;
+    KeyBindingsDefault(settings->keys);
+    memcpy(settings->padInputs, padDefaults, sizeof settings->padInputs);
     return 0;
 }
 
@@ -131,11 +133,11 @@ static int ScalarParse(const SettingRow &row, const char *value)
     }
 }
 
-static void ScalarApply(const SettingRow &row, const char *value, GameOptions *options)
+static void ScalarApply(const SettingRow &row, const char *value, Settings *settings)
 {
     const int parsed = ScalarParse(row, value);
     if (parsed >= 0) {
-        options->*row.field = parsed;
+        settings->*row.field = parsed;
         return;
     }
     switch (row.kind) {
@@ -189,61 +191,71 @@ static bool RowHas(const int *row, int count, int value)
     return false;
 }
 
-// A line replaces the control's keys. F11 and F12 are the display's, whatever the file says; and
-// the quit control keeps a key, or the game could not be left.
-static void KeyLineApply(const SettingControl &control, char *value, GameOptions *options)
+constexpr int BINDING_WIDTH = KEY_BINDING_MAX;
+static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
+
+// The two kinds of list line: "key.CONTROL" and "pad.CONTROL".
+struct BindingLine {
+    const char *prefix;
+    const char *item;          // what one entry is called in a warning
+    int empty;                 // fills a row after its last entry
+    int (*find)(const char *name);   // an entry's code by name, or `empty`
+};
+
+static int KeyFind(const char *name)
+{
+    return KeyNameFind(name);   // 0: no key
+}
+
+static int PadFind(const char *name)
+{
+    const int input = PadInputFind(name);
+    return input < 0 ? PAD_NONE : input;
+}
+
+static const BindingLine keyLine = {"key.", "key", 0, KeyFind};
+static const BindingLine padLine = {"pad.", "input", PAD_NONE, PadFind};
+
+static int *BindingRow(const BindingLine &kind, Settings *settings, int control)
+{
+    return &kind == &keyLine ? settings->keys[control] : settings->padInputs[control];
+}
+
+// A line replaces the control's whole row, or nothing when any of it is wrong. F11 and F12 are
+// the display's, whatever the file says; and the quit control keeps a key, or the game could not
+// be left.
+static void BindingLineApply(const BindingLine &kind, const SettingControl &control, char *value,
+                             Settings *settings)
 {
     char setting[32];
-    snprintf(setting, sizeof setting, "key.%s", control.name);
-    char *items[KEY_BINDING_MAX];
-    const int count = ListSplit(value, items, KEY_BINDING_MAX, setting, "key");
+    snprintf(setting, sizeof setting, "%s%s", kind.prefix, control.name);
+    char *items[BINDING_WIDTH];
+    const int count = ListSplit(value, items, BINDING_WIDTH, setting, kind.item);
     if (count < 0)
         return;
-    int codes[KEY_BINDING_MAX] = {};
+    int codes[BINDING_WIDTH];
+    for (int &code : codes)
+        code = kind.empty;
     int kept = 0;
     for (int i = 0; i < count; i++) {
-        const int code = KeyNameFind(items[i]);
-        if (code == 0) {
-            Warn("unknown key '%s' for %s", Shown(items[i]), setting);
+        const int code = kind.find(items[i]);
+        if (code == kind.empty) {
+            Warn("unknown %s '%s' for %s", kind.item, Shown(items[i]), setting);
             return;
         }
-        if (code == KEY_F11 || code == KEY_F12) {
+        if (&kind == &keyLine && (code == KEY_F11 || code == KEY_F12)) {
             Warn("%s cannot be bound: the game keeps it", KeyNameOf(code));
             return;
         }
         if (!RowHas(codes, kept, code))
             codes[kept++] = code;
     }
-    if (kept == 0 && control.control == CONTROL_QUIT) {
+    if (&kind == &keyLine && kept == 0 && control.control == CONTROL_QUIT) {
         Warn("%s cannot be none: the game could not be left", setting);
         return;
     }
-    memcpy(options->keys[control.control], codes, sizeof codes);
-    keyLines[control.control] = readLine;
-}
-
-static void PadLineApply(const SettingControl &control, char *value, GameOptions *options)
-{
-    char setting[32];
-    snprintf(setting, sizeof setting, "pad.%s", control.name);
-    char *items[PAD_BINDING_MAX];
-    const int count = ListSplit(value, items, PAD_BINDING_MAX, setting, "input");
-    if (count < 0)
-        return;
-    int inputs[PAD_BINDING_MAX] = {PAD_NONE, PAD_NONE, PAD_NONE, PAD_NONE};
-    static_assert(PAD_BINDING_MAX == 4, "one PAD_NONE a slot");
-    int kept = 0;
-    for (int i = 0; i < count; i++) {
-        const int input = PadInputFind(items[i]);
-        if (input < 0) {
-            Warn("unknown input '%s' for %s", Shown(items[i]), setting);
-            return;
-        }
-        if (!RowHas(inputs, kept, input))
-            inputs[kept++] = input;
-    }
-    memcpy(options->padInputs[control.control], inputs, sizeof inputs);
-    padLines[control.control] = readLine;
+    memcpy(BindingRow(kind, settings, control.control), codes, sizeof codes);
+    (&kind == &keyLine ? keyLines : padLines)[control.control] = readLine;
 }
 
 static const SettingControl *ControlFind(const char *name)
@@ -263,7 +275,7 @@ static const SettingRow *RowFind(const char *name)
 }
 
 // Whatever follows a '#' is a comment: no value holds one.
-static void LineApply(char *line, GameOptions *options)
+static void LineApply(char *line, Settings *settings)
 {
     char *hash = strchr(line, '#');
     if (hash)
@@ -282,11 +294,11 @@ static void LineApply(char *line, GameOptions *options)
     const SettingRow *row = RowFind(name);
     const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
     if (row)
-        ScalarApply(*row, value, options);
+        ScalarApply(*row, value, settings);
     else if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
-        KeyLineApply(*control, value, options);
+        BindingLineApply(keyLine, *control, value, settings);
     else if (control && strncasecmp(name, "pad.", 4) == 0)
-        PadLineApply(*control, value, options);
+        BindingLineApply(padLine, *control, value, settings);
     else
         Warn("unknown setting '%s'", Shown(name));
 }
@@ -295,8 +307,6 @@ static void LineApply(char *line, GameOptions *options)
 
 // One kind of binding: its rows, what fills a row after its last entry, the file line that set
 // each row, and how its entries and controls are named.
-constexpr int BINDING_WIDTH = KEY_BINDING_MAX;
-static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
 
 struct BindingTable {
     const int (*rows)[BINDING_WIDTH];
@@ -395,7 +405,7 @@ static int TextRefuse(const char *text, size_t size, const char *file)
     return 0;
 }
 
-int SettingsTextApply(const char *text, size_t size, const char *file, GameOptions *options,
+int SettingsTextApply(const char *text, size_t size, const char *file, Settings *settings,
                       FILE *err)
 {
     readFile = file;
@@ -414,11 +424,11 @@ int SettingsTextApply(const char *text, size_t size, const char *file, GameOptio
         memcpy(lineBuffer, text + at, length);
         lineBuffer[length] = 0;
         readLine++;
-        LineApply(lineBuffer, options);
+        LineApply(lineBuffer, settings);
         at += length + 1;
     }
-    BoundTwiceWarn({options->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
-    BoundTwiceWarn({options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
+    BoundTwiceWarn({settings->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
+    BoundTwiceWarn({settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
     return readWarnings;
 }
 
@@ -443,7 +453,7 @@ static int FileLoad(int fd, size_t *size)
     return 0;
 }
 
-int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
+int SettingsFileRead(const char *path, Settings *read, FILE *err)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -455,35 +465,27 @@ int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
         failure = FileLoad(fd, &size);
     close(fd);
     if (!failure)
-        SettingsTextApply(fileText, size, path, options, err);
+        SettingsTextApply(fileText, size, path, read, err);
     return failure;
 }
 
 int SettingsUserPath(char *path, size_t size)
 {
-    const char *base = getenv("XDG_CONFIG_HOME");
-    const char *under = "";
-    if (!base || base[0] != '/') {
-        base = getenv("HOME");
-        under = "/.config";
-        if (!base || base[0] != '/')
-            return -1;
-    }
-    size_t length = strlen(base);
-    while (length > 1 && base[length - 1] == '/')
-        length--;
-    if (length == 1)
-        length = 0;   // the root: its slash comes with what follows
-    const int written = snprintf(path, size, "%.*s%s/tessarin/tessarin.conf",
-                                 static_cast<int>(length), base, under);
-    return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
+    const std::filesystem::path config = FolderOf(FOLDER_CONFIG);
+    if (config.empty())
+        return -1;
+    const std::string file = (config / "tessarin/tessarin.conf").string();
+    if (file.size() >= size)
+        return -1;
+    memcpy(path, file.c_str(), file.size() + 1);
+    return 0;
 }
 
 // ---- Printing ----
 
-static void ScalarPrint(const SettingRow &row, const GameOptions *options, FILE *out)
+static void ScalarPrint(const SettingRow &row, const Settings *settings, FILE *out)
 {
-    const int value = options->*row.field;
+    const int value = settings->*row.field;
     fprintf(out, "%s = ", row.name);
     if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
         fputs(settingDisplayNames[value], out);
@@ -511,7 +513,7 @@ static void BindingsPrint(const BindingTable &t, FILE *out)
     }
 }
 
-int SettingsPrint(const GameOptions *options, FILE *out)
+int SettingsPrint(const Settings *settings, FILE *out)
 {
     fputs("# Tessarin settings: read by tessarin --config FILE, and by tessarin --desktop from\n"
           "# ~/.config/tessarin/tessarin.conf. One setting a line; # starts a comment.\n",
@@ -520,38 +522,18 @@ int SettingsPrint(const GameOptions *options, FILE *out)
         fprintf(out, "\n%s\n", settingGroupComments[g]);
         for (const SettingRow &row : settingRows)
             if (row.group == g)
-                ScalarPrint(row, options, out);
+                ScalarPrint(row, settings, out);
         if (g == SETTING_GROUP_KEYS)
-            BindingsPrint({options->keys, CONTROL_COUNT, 0, nullptr, "key.", KeyCodeName}, out);
+            BindingsPrint({settings->keys, CONTROL_COUNT, 0, nullptr, "key.", KeyCodeName}, out);
         if (g == SETTING_GROUP_PAD)
             BindingsPrint(
-                {options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, nullptr, "pad.", PadInputName},
+                {settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, nullptr, "pad.", PadInputName},
                 out);
     }
     return 0;
 }
 
 // ---- Handing them over ----
-
-static unsigned PadMask(const int inputs[PAD_BINDING_MAX])
-{
-    unsigned mask = 0;
-    for (int i = 0; i < PAD_BINDING_MAX && inputs[i] != PAD_NONE; i++)
-        mask |= PadBit(inputs[i]);
-    return mask;
-}
-
-// The pad's bindings in a game from the settings; on the menu, the fire inputs or Start begin and
-// the quit inputs quit, as they do by default.
-static void PadBindingsTake(const GameOptions *options)
-{
-    for (int a = 0; a < PAD_CONTROL_COUNT; a++)
-        padBindings[PAD_CONTEXT_PLAY][a] = PadMask(options->padInputs[a]);
-    padBindings[PAD_CONTEXT_MENU][CONTROL_FIRE] =
-        PadMask(options->padInputs[CONTROL_FIRE]) | PadBit(PAD_START);
-    padBindings[PAD_CONTEXT_MENU][CONTROL_QUIT] = PadMask(options->padInputs[CONTROL_QUIT]);
-    padDeadZonePercent = options->padDeadzone;
-}
 
 int SettingsTake(const GameOptions *options)
 {
@@ -561,7 +543,8 @@ int SettingsTake(const GameOptions *options)
     KeyBindingsSet(options->keys);
     if (options->settingsRead) {
         MenuKeysName();
-        PadBindingsTake(options);
+        PadBindingsSet(options->padInputs);
+        padDeadZonePercent = options->padDeadzone;
     }
     return 0;
 }

@@ -11,18 +11,25 @@
 
 struct GameOptions;
 
-constexpr int PAD_NONE = -1;   // fills a row of pad inputs after its last
-
 // The pad has every keyboard control and two of its own.
 constexpr int PAD_NEXT_WEAPON = PAD_ACTION_WEAPON_NEXT;
 constexpr int PAD_PREVIOUS_WEAPON = PAD_ACTION_WEAPON_PREVIOUS;
 constexpr int PAD_CONTROL_COUNT = PAD_ACTION_COUNT;
-constexpr int PAD_BINDING_MAX = 4;
-constexpr int PAD_DEADZONE_DEFAULT = 25;   // percent of the stick's travel
 
-// The pad's inputs for each control as a settings file lists them, in a game; the pad's own
-// bindings hold the same inputs.
-extern const int padDefaults[PAD_CONTROL_COUNT][PAD_BINDING_MAX];       // data/paddefaults.cpp
+// What a settings file can set, and what the options screen changes: each field's default is
+// the plain game's, from the table of the module that uses it (SettingsDefaults).
+struct Settings {
+    int displayMode;      // DisplayMode
+    int scale;            // 1 to SCALE_MAX, or SCALE_AUTO
+    int lowCpu;           // sleep while no step is due
+    int noSound;          // never start the sound system
+    int pauseUnfocused;   // pause while the window has lost the focus
+    int volume;           // 0 to 100, the samples' loudness
+    int noPad;            // never start SDL's game controllers
+    int padDeadzone;      // percent
+    int keys[CONTROL_COUNT][KEY_BINDING_MAX];           // as keyBindings
+    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];  // PadInput, PAD_NONE after the last
+};
 
 // The settings that are one value each, in the order --print-settings writes them.
 enum SettingKind {
@@ -45,7 +52,7 @@ struct SettingRow {
     const char *name;
     int group;
     int kind;
-    int GameOptions::*field;
+    int Settings::*field;
     int low, high;   // SETTING_NUMBER
 };
 
@@ -72,26 +79,25 @@ constexpr int SETTINGS_LINE_MAX = 1000;           // characters
 
 // Every setting as the plain game has it: the library's display choice at scale 1, busy waits,
 // sound at volume 100, the default keys and pad inputs, the pad on.
-int SettingsDefaults(GameOptions *options);
+int SettingsDefaults(Settings *settings);
 
 // Applies a file's text to the options line by line. Each bad line is one warning
 // "tessarin: FILE:LINE: WHAT" on `err` and is skipped; a text over the caps or with a NUL byte is
 // one warning and changes nothing. Returns the number of warnings.
-int SettingsTextApply(const char *text, size_t size, const char *file, GameOptions *options,
+int SettingsTextApply(const char *text, size_t size, const char *file, Settings *settings,
                       FILE *err);
 
-// Reads a settings file and applies it. Returns 0, or the errno that kept it from being read
-// (nothing applied, nothing printed).
-int SettingsFileRead(const char *path, GameOptions *options, FILE *err);
+// Reads a settings file: `read` holds what it had before, with the file's lines over it. Returns
+// 0, or the errno that kept it from being read (nothing changed, nothing printed).
+int SettingsFileRead(const char *path, Settings *read, FILE *err);
 
-// The user's settings file: $XDG_CONFIG_HOME/tessarin/tessarin.conf, or under $HOME/.config when
-// XDG_CONFIG_HOME is unset, empty or relative. Returns -1 when there is no such place (no
-// absolute HOME either) or the path does not fit.
+// The user's settings file: tessarin/tessarin.conf in the config folder (FOLDER_CONFIG). Returns -1
+// when there is no such place (no home folder either) or the path does not fit.
 int SettingsUserPath(char *path, size_t size);
 
 // Every setting as a file that SettingsTextApply reads back to the same options, a comment line
 // above each group.
-int SettingsPrint(const GameOptions *options, FILE *out);
+int SettingsPrint(const Settings *settings, FILE *out);
 
 // Hands the settings to the modules that use them: the samples' volume, and except in a playback
 // the keys and, when settings were read, the menu's lines naming them. A playback reads the

@@ -21,9 +21,9 @@ SetupState setupState;
 constexpr int SCALE_CHOICES = SCALE_MAX + 1;   // 1 to SCALE_MAX, then auto
 constexpr clock_t WAIT_TICKS = 500;            // a wait for a key given up after 5 s
 
-int SetupBegin(const GameOptions *options, int windowed)
+int SetupBegin(const Settings *settings, int windowed)
 {
-    setupState.options = *options;
+    setupState.settings = *settings;
     setupState.row = 0;
     setupState.column = SETUP_COLUMN_KEYS;
     setupState.mode = SETUP_BROWSE;
@@ -70,7 +70,7 @@ static int ScaleStepped(int scale, int direction)
 static int ValueChange(int direction)
 {
     const SetupRow &row = Chosen();
-    int &value = setupState.options.*row.field;
+    int &value = setupState.settings.*row.field;
     const int before = value;
     switch (row.kind) {
     case SETUP_DISPLAY:
@@ -100,8 +100,8 @@ struct Binding {
 static Binding BindingOf(int control, int column)
 {
     if (column == SETUP_COLUMN_KEYS)
-        return {setupState.options.keys[control], 0};
-    return {setupState.options.padInputs[control], PAD_NONE};
+        return {setupState.settings.keys[control], 0};
+    return {setupState.settings.padInputs[control], PAD_NONE};
 }
 
 static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one width for both rows");
@@ -336,7 +336,7 @@ static const char *const helpLines[] = {
 static void ValueText(const SetupRow &row, char *text, size_t size)
 {
     static const char *const yesNo[] = {"no", "yes"};
-    const int value = setupState.options.*row.field;
+    const int value = setupState.settings.*row.field;
     switch (row.kind) {
     case SETUP_DISPLAY:
         snprintf(text, size, "%s", setupState.windowed ? "window" : "full screen");
@@ -354,7 +354,7 @@ static void ValueText(const SetupRow &row, char *text, size_t size)
         snprintf(text, size, "%s", value ? "off" : "on");
         break;
     default:
-        snprintf(text, size, row.field == &GameOptions::padDeadzone ? "%d%%" : "%d", value);
+        snprintf(text, size, row.field == &Settings::padDeadzone ? "%d%%" : "%d", value);
     }
 }
 
@@ -425,22 +425,22 @@ int SetupDraw()
 
 static void EffectApply(int effect)
 {
-    const GameOptions &options = setupState.options;
+    const Settings &settings = setupState.settings;
     switch (effect) {
     case SETUP_EFFECT_DISPLAY:
         WindowSwitchAsk();
         break;
     case SETUP_EFFECT_SCALE:
-        WindowRescale(options.scale);
+        WindowRescale(settings.scale);
         break;
     case SETUP_EFFECT_SOUND:
         SoundPlay(SOUND_SHOOT);
         break;
     case SETUP_EFFECT_FOCUS:
-        gameFocusHook = options.pauseUnfocused ? WindowFocusLost : nullptr;
+        gamePauseUnfocused = settings.pauseUnfocused;
         break;
     case SETUP_EFFECT_PAD:
-        if (options.noPad)
+        if (settings.noPad)
             PadStop();
         else if (!PadStarted())
             PadStart();
@@ -453,7 +453,7 @@ static void EffectApply(int effect)
 // The keys, the pad's bindings, its dead zone and the volume all come from the settings.
 static void ChangeApply(GameOptions *options)
 {
-    *options = setupState.options;
+    static_cast<Settings &>(*options) = setupState.settings;
     SettingsTake(options);
     EffectApply(Chosen().effect);
 }
@@ -461,7 +461,7 @@ static void ChangeApply(GameOptions *options)
 // ---- Saving ----
 
 // The settings file's writer: only the values that differ from `before` are written.
-static int SetupSave(const GameOptions *before, const GameOptions *after, char *error,
+static int SetupSave(const Settings *before, const Settings *after, char *error,
                      size_t errorSize)
 {
     (void)before;
@@ -511,11 +511,12 @@ static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
 }
 
 // A save that fails keeps the screen, saying so; leaving once more goes without it.
-static int Leave(const GameOptions *before, const GameOptions *options, int *failedOnce)
+static int Leave(const Settings *before, int *failedOnce)
 {
     char error[SETUP_MESSAGE_MAX];
-    if (*failedOnce || memcmp(before, options, sizeof *options) == 0 ||
-        SetupSave(before, options, error, sizeof error) == 0)
+    const Settings *after = &setupState.settings;
+    if (*failedOnce || memcmp(before, after, sizeof *after) == 0 ||
+        SetupSave(before, after, error, sizeof error) == 0)
         return 1;
     *failedOnce = 1;
     snprintf(setupState.message, sizeof setupState.message, "%s", error);
@@ -524,8 +525,7 @@ static int Leave(const GameOptions *before, const GameOptions *options, int *fai
 
 int SetupShow(GameOptions *options)
 {
-    static GameOptions before;
-    before = *options;
+    const Settings before = *options;
     SetupBegin(options, ScreenWindowed());
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
@@ -539,13 +539,13 @@ int SetupShow(GameOptions *options)
         // A switch by F11 or Alt+Enter shows on the display row.
         if (ScreenWindowed() != setupState.windowed) {
             setupState.windowed = ScreenWindowed();
-            setupState.options.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
-            *options = setupState.options;
+            setupState.settings.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+            static_cast<Settings &>(*options) = setupState.settings;
             pressed = 1;
         }
         const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &pressed);
         // The close button leaves whatever the save did.
-        if (leave && (Leave(&before, options, &failed) || WindowCloseRequested()))
+        if (leave && (Leave(&before, &failed) || WindowCloseRequested()))
             return failed ? -1 : 0;
         if (setupState.mode != SETUP_BROWSE && modeBefore == SETUP_BROWSE)
             waitStart = gameClock();

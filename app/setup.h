@@ -7,6 +7,7 @@
 #include <cstddef>
 
 #include "app/options.h"
+#include "app/settings.h"
 
 // What a row holds and how it changes.
 enum SetupRowKind {
@@ -31,7 +32,7 @@ enum SetupEffect {
 struct SetupRow {
     const char *label;
     int kind;                    // SetupRowKind
-    int GameOptions::*field;     // all but SETUP_CONTROL
+    int Settings::*field;        // all but SETUP_CONTROL
     int low, high, step;         // SETUP_NUMBER
     int effect;                  // SetupEffect
     int control;                 // SETUP_CONTROL: a Control, or PAD_NEXT_WEAPON, PAD_PREVIOUS_WEAPON
@@ -62,7 +63,7 @@ enum SetupResult {
 constexpr int SETUP_MESSAGE_MAX = 64;
 
 struct SetupState {
-    GameOptions options;   // as changed so far
+    Settings settings;     // as changed so far
     int row;               // 0 to SETUP_ROW_COUNT - 1
     int column;            // SetupColumn, on a control row
     int mode;              // SetupMode
@@ -72,7 +73,7 @@ struct SetupState {
 extern SetupState setupState;
 
 // The screen's state from these settings, the first row chosen.
-int SetupBegin(const GameOptions *options, int windowed);
+int SetupBegin(const Settings *settings, int windowed);
 
 // One key press (the library's key numbering) or one pad input newly pressed: moves, changes,
 // binds or cancels. The arrows move and change, Enter or Space sets, Esc leaves or cancels,

@@ -3,12 +3,12 @@
 #include "app/setup.h"
 
 const SetupRow setupRows[SETUP_ROW_COUNT] = {
-    {"Display", SETUP_DISPLAY, &GameOptions::displayMode, 0, 0, 0, SETUP_EFFECT_DISPLAY, 0},   // display
-    {"Scale", SETUP_SCALE, &GameOptions::scale, 0, 0, 0, SETUP_EFFECT_SCALE, 0},               // scale
-    {"Volume", SETUP_NUMBER, &GameOptions::volume, 0, 100, 10, SETUP_EFFECT_SOUND, 0},         // volume
-    {"Pause unfocused", SETUP_YES, &GameOptions::pauseUnfocused, 0, 0, 0, SETUP_EFFECT_FOCUS, 0},   // pause-unfocused
-    {"Game controller", SETUP_NO, &GameOptions::noPad, 0, 0, 0, SETUP_EFFECT_PAD, 0},          // pad
-    {"Pad dead zone", SETUP_NUMBER, &GameOptions::padDeadzone, 0, 90, 5, SETUP_EFFECT_NONE, 0},   // pad.deadzone
+    {"Display", SETUP_DISPLAY, &Settings::displayMode, 0, 0, 0, SETUP_EFFECT_DISPLAY, 0},   // display
+    {"Scale", SETUP_SCALE, &Settings::scale, 0, 0, 0, SETUP_EFFECT_SCALE, 0},               // scale
+    {"Volume", SETUP_NUMBER, &Settings::volume, 0, 100, 10, SETUP_EFFECT_SOUND, 0},         // volume
+    {"Pause unfocused", SETUP_YES, &Settings::pauseUnfocused, 0, 0, 0, SETUP_EFFECT_FOCUS, 0},   // pause-unfocused
+    {"Game controller", SETUP_NO, &Settings::noPad, 0, 0, 0, SETUP_EFFECT_PAD, 0},          // pad
+    {"Pad dead zone", SETUP_NUMBER, &Settings::padDeadzone, 0, 90, 5, SETUP_EFFECT_NONE, 0},   // pad.deadzone
     {"Left", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, CONTROL_LEFT},                // left
     {"Right", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, CONTROL_RIGHT},              // right
     {"Up", SETUP_CONTROL, nullptr, 0, 0, 0, SETUP_EFFECT_NONE, CONTROL_UP},                    // up

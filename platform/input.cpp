@@ -38,12 +38,17 @@ static int weaponStepControl = -1;
 
 int keyBindings[CONTROL_COUNT][KEY_BINDING_MAX];
 
-int KeyBindingsReset()
+int KeyBindingsDefault(int bindings[CONTROL_COUNT][KEY_BINDING_MAX])
 {
     for (int c = 0; c < CONTROL_COUNT; c++)
         for (int i = 0; i < KEY_BINDING_MAX; i++)
-            keyBindings[c][i] = i == 0 ? keyMap[c] : 0;
+            bindings[c][i] = i == 0 ? keyMap[c] : 0;
     return 0;
+}
+
+int KeyBindingsReset()
+{
+    return KeyBindingsDefault(keyBindings);
 }
 
 // keyMap is constant data, in place before any initialiser runs, so the live table can start

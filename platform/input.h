@@ -24,6 +24,8 @@ extern const int keyMap[CONTROL_COUNT];   // data/keymap.cpp: the default key of
 constexpr int KEY_BINDING_MAX = 4;
 extern int keyBindings[CONTROL_COUNT][KEY_BINDING_MAX];
 
+// A table of bindings as keyMap has them: one key a control.
+int KeyBindingsDefault(int bindings[CONTROL_COUNT][KEY_BINDING_MAX]);
 // keyBindings back to keyMap.
 int KeyBindingsReset();
 // keyBindings from a table of the same shape; codes outside the library's keys are dropped.

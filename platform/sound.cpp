@@ -7,7 +7,7 @@
 #include "platform/filecheck.h"
 
 int soundRequests[SOUND_COUNT];
-int soundVolume = 100;
+int soundVolume = SOUND_VOLUME_DEFAULT;
 
 int SoundStart()
 {

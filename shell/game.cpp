@@ -13,6 +13,7 @@
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
@@ -33,8 +34,13 @@ clock_t GameClockSystem()
 clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
-int (*gameFocusHook)();
-int (*gamePauseHook)(int kind);
+int gamePauseUnfocused;
+int gamePauseShown;
+
+static int GameFocusLost()
+{
+    return gamePauseUnfocused && WindowFocusLost();
+}
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -97,7 +103,7 @@ static void GamePause()
 // Asleep while the window is in the background: only --desktop asks for this wait.
 static void GameFocusWait()
 {
-    while (gameFocusHook() && !WindowCloseRequested()) {
+    while (GameFocusLost() && !WindowCloseRequested()) {
         rest(FOCUS_NAP_MS);
         KeyPoll();
         WindowServe();
@@ -106,8 +112,8 @@ static void GameFocusWait()
 
 static void PauseShown(int kind)
 {
-    if (gamePauseHook)
-        gamePauseHook(kind);
+    if (gamePauseShown)
+        PauseNoteShow(kind);
 }
 
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
@@ -121,7 +127,7 @@ static int GameBetweenFrames()
         GamePause();
         waited = 1;
     }
-    if (gameFocusHook && gameFocusHook()) {
+    if (GameFocusLost()) {
         PauseShown(GAME_PAUSE_FOCUS);
         GameFocusWait();
         waited = 1;

@@ -21,20 +21,20 @@ extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 // loop reads the clock again at once.
 extern void (*gameIdleHook)(long ticksUntilDue);
 
-// Unset in a normal game. With --desktop: nonzero while the game should wait, asleep, for the
-// window to have the focus again; a pause like the pause key's.
-extern int (*gameFocusHook)();
+// 0 in a normal game. Set (pause-unfocused, a part of --desktop): while the window has lost the
+// focus the game waits, asleep, for it to come back; a pause like the pause key's.
+extern int gamePauseUnfocused;
 
-// What paused a game, for gamePauseHook; GAME_PAUSE_OVER when it goes on.
+// What paused a game, for the note shown; GAME_PAUSE_OVER when it goes on.
 enum GamePauseKind {
     GAME_PAUSE_OVER,    // 0
     GAME_PAUSE_KEY,     // 1: the pause control
     GAME_PAUSE_FOCUS    // 2: the window lost the focus
 };
 
-// Unset in the plain game, whose pause shows nothing. With --desktop: called as a pause begins,
-// with what paused it, and as it ends, to show it over the frozen picture.
-extern int (*gamePauseHook)(int kind);
+// 0 in the plain game, whose pause shows nothing. Set (--desktop): a pause says so over the
+// frozen picture (shell/pausenote.h) until the game goes on.
+extern int gamePauseShown;
 
 int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held

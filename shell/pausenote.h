@@ -9,6 +9,6 @@ constexpr int PAUSE_NOTE_TEXT_MAX = 48;
 // pad's first pause input when a pad is connected.
 int PauseNoteText(int kind, char *first, char *second);
 
-// gamePauseHook's work: shows the note for GAME_PAUSE_KEY or GAME_PAUSE_FOCUS, keeping what it
+// Shows the note for GAME_PAUSE_KEY or GAME_PAUSE_FOCUS, keeping what it
 // covers; GAME_PAUSE_OVER puts that back.
 int PauseNoteShow(int kind);

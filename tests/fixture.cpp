@@ -12,6 +12,7 @@
 #include "platform/sound.h"
 #include "platform/screen.h"
 #include "platform/system.h"
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -93,10 +94,10 @@ void TestGameTablesFresh()
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;
     inputLowCpu = 0;
-    gameFocusHook = nullptr;
-    titleSkipHook = nullptr;
+    gamePauseUnfocused = 0;
+    titleSkip = 0;
     windowTargetHook = nullptr;
-    windowRescueHook = nullptr;
+    stopRescueHook = nullptr;
     windowSwitchHook = ScreenToggle;
     WindowEventsReset();
 }

@@ -208,7 +208,7 @@ TEST_F(GameLoopTest, PauseFreezesAfterTheNextFrameAndResumesWithoutCatchingUp)
 // (each pass of the wait polls once and reads no clock), and the time away is not caught up.
 TEST_F(GameLoopTest, LostFocusPausesAfterTheNextFrameAndResumesWithoutCatchingUp)
 {
-    gameFocusHook = WindowFocusLost;
+    gamePauseUnfocused = 1;
     clock_t awayTicks = 0;
     onRead = [&awayTicks](int read) { testClockNow = read == 0 ? 0 : 19 + read + awayTicks; };
     onPoll = [&](int poll) {
@@ -249,7 +249,7 @@ TEST_F(GameLoopTest, CloseButtonEndsTheGameAsEscDoesEvenInAPause)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gameFocusHook = WindowFocusLost;
+        gamePauseUnfocused = 1;
         onRead = [](int read) { testClockNow = read == 0 ? 0 : 19 + read; };
         onPoll = [&c](int poll) {
             Hold(CONTROL_PAUSE, poll >= c.pauseFrom && poll <= c.pauseTo);
