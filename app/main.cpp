@@ -49,17 +49,27 @@ static int DemoFileClose()
     return -1;
 }
 
-// A switch between a window and the full screen changes where the game draws.
-static void SpriteTargetsRenew()
+// Whether the screen was a window at start-up or after the last switch.
+static int displayWindowed;
+
+// A switch between a window and the full screen changes where the game draws; under --desktop the
+// player's file keeps the new mode.
+static void DisplaySwitched()
 {
     SpriteSetTargets(ScreenTarget(), backBuffer);
+    if (ScreenWindowed() == displayWindowed)
+        return;   // refused: the mode before stands
+    displayWindowed = ScreenWindowed();
+    gameOptions.displayMode = displayWindowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+    SettingsSave(&gameOptions, nullptr, 0);
 }
 
 // The desktop's requests answered in every mode; --desktop adds the pause in the background and
 // the title a key skips.
 static void DesktopHooksSet()
 {
-    windowTargetHook = SpriteTargetsRenew;
+    displayWindowed = ScreenWindowed();
+    windowTargetHook = DisplaySwitched;
     gamePauseUnfocused = gameOptions.pauseUnfocused;
     titleSkip = gameOptions.desktop;
     menuOffersSettings = gameOptions.desktop;
@@ -90,6 +100,7 @@ int main(int argc, char **argv)
         return status;
     // Looked up now, while a lookup is safe: a signal handler may need a folder later.
     FolderResolveAll();
+    SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
@@ -126,6 +137,8 @@ int main(int argc, char **argv)
         // The close button quits from the title or the menu, and after a game it ended.
         MenuLoop();
     }
+    // Anything a failed write left unsaved is tried once more.
+    SettingsSave(&gameOptions, nullptr, 0);
     PadScriptClose();
     PadStop();
     if (!gameOptions.noSound)

@@ -98,6 +98,7 @@ static const char *const HINT = "; try 'tessarin --help'";
 // stand, while either overrides what a file or --desktop set before it.
 static int displayTyped;
 static int printSettings;
+static int configGiven;
 
 int OptionsReset()
 {
@@ -226,6 +227,7 @@ static int ConfigOptionTake(FILE *err)
         return OPTIONS_USAGE_ERROR;
     }
     gameOptions.settingsRead = 1;
+    configGiven = 1;
     return OPTIONS_PLAY;
 }
 
@@ -242,6 +244,7 @@ static int DesktopOptionTake(FILE *err)
     char path[OPTIONS_PATH_MAX];
     if (SettingsUserPath(path, sizeof path) != 0)
         return OPTIONS_PLAY;
+    snprintf(gameOptions.settingsPath, sizeof gameOptions.settingsPath, "%s", path);
     const int failure = SettingsFileTake(path, err);
     if (failure != 0 && failure != ENOENT && failure != ENOTDIR)
         fprintf(err, "tessarin: cannot read %s: %s; its settings are not used\n", path,
@@ -323,6 +326,7 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     OptionsReset();
     displayTyped = DISPLAY_AUTO;
     printSettings = 0;
+    configGiven = 0;
     optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
     opterr = 0;   // the messages are ours, one line each
     for (;;) {
@@ -340,6 +344,9 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
         fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
+    // A run with a file of its own writes none, not even the user's.
+    if (configGiven)
+        gameOptions.settingsPath[0] = 0;
     if (printSettings) {
         SettingsPrint(&gameOptions, out);
         return 0;

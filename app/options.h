@@ -23,6 +23,8 @@ struct GameOptions : Settings {
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
     char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
     int settingsRead;                 // --desktop or --config: the menu names the keys bound
+    char settingsPath[OPTIONS_PATH_MAX];  // --desktop without --config: the user's file that
+                                          // keeps what the player changes; else ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.

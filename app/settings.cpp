@@ -46,15 +46,29 @@ static int readWarnings;
 static int keyLines[CONTROL_COUNT];
 static int padLines[PAD_CONTROL_COUNT];
 
+// Counted always; said only with somewhere to say it.
 __attribute__((format(printf, 1, 2))) static void Warn(const char *format, ...)
 {
+    readWarnings++;
+    if (!readErr)
+        return;
     fprintf(readErr, "tessarin: %s:%d: ", readFile, readLine);
     va_list args;
     va_start(args, format);
     vfprintf(readErr, format, args);
     va_end(args);
     fputc('\n', readErr);
-    readWarnings++;
+}
+
+// The file-wide refusals, said like a warning.
+__attribute__((format(printf, 1, 2))) static void Refuse(const char *format, ...)
+{
+    if (!readErr)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(readErr, format, args);
+    va_end(args);
 }
 
 constexpr size_t SHOWN_MAX = 60;
@@ -266,16 +280,31 @@ static const SettingControl *ControlFind(const char *name)
     return nullptr;
 }
 
-static const SettingRow *RowFind(const char *name)
+static const SettingControl *ControlOf(int control)
 {
-    for (const SettingRow &row : settingRows)
-        if (strcasecmp(row.name, name) == 0)
-            return &row;
-    return nullptr;
+    for (const SettingControl &c : settingControls)
+        if (c.control == control)
+            return &c;
+    return &settingControls[0];
 }
 
-// Whatever follows a '#' is a comment: no value holds one.
-static void LineApply(char *line, Settings *settings)
+// The setting a line names, or SETTING_LINE_BAD.
+static int LineSetting(const char *name)
+{
+    for (int r = 0; r < SETTING_ROW_COUNT; r++)
+        if (strcasecmp(settingRows[r].name, name) == 0)
+            return r;
+    const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
+    if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
+        return SETTING_KEY_FIRST + control->control;
+    if (control && strncasecmp(name, "pad.", 4) == 0)
+        return SETTING_PAD_FIRST + control->control;
+    return SETTING_LINE_BAD;
+}
+
+// Whatever follows a '#' is a comment: no value holds one. Returns the setting the line set,
+// SETTING_LINE_BLANK, or SETTING_LINE_BAD after its warning.
+static int LineApply(char *line, Settings *settings)
 {
     char *hash = strchr(line, '#');
     if (hash)
@@ -283,24 +312,25 @@ static void LineApply(char *line, Settings *settings)
     char *text = Trim(line);
     char *equals = strchr(text, '=');
     if (!text[0])
-        return;
+        return SETTING_LINE_BLANK;
     if (!equals || equals == text) {
         Warn("'%s' is not a setting (NAME = VALUE)", Shown(text));
-        return;
+        return SETTING_LINE_BAD;
     }
     *equals = 0;
     char *name = Trim(text);
     char *value = Trim(equals + 1);
-    const SettingRow *row = RowFind(name);
-    const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
-    if (row)
-        ScalarApply(*row, value, settings);
-    else if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
-        BindingLineApply(keyLine, *control, value, settings);
-    else if (control && strncasecmp(name, "pad.", 4) == 0)
-        BindingLineApply(padLine, *control, value, settings);
-    else
+    const int setting = LineSetting(name);
+    const int warningsBefore = readWarnings;
+    if (setting == SETTING_LINE_BAD)
         Warn("unknown setting '%s'", Shown(name));
+    else if (setting < SETTING_KEY_FIRST)
+        ScalarApply(settingRows[setting], value, settings);
+    else if (setting < SETTING_PAD_FIRST)
+        BindingLineApply(keyLine, *ControlOf(setting - SETTING_KEY_FIRST), value, settings);
+    else
+        BindingLineApply(padLine, *ControlOf(setting - SETTING_PAD_FIRST), value, settings);
+    return readWarnings == warningsBefore ? setting : SETTING_LINE_BAD;
 }
 
 // ---- Inputs bound twice ----
@@ -376,7 +406,7 @@ static char lineBuffer[4 * SETTINGS_LINE_MAX + 1];
 static int TextRefuse(const char *text, size_t size, const char *file)
 {
     if (size > SETTINGS_FILE_MAX) {
-        fprintf(readErr, "tessarin: %s: larger than 64 KiB; the file is ignored\n", file);
+        Refuse("tessarin: %s: larger than 64 KiB; the file is ignored\n", file);
         return -1;
     }
     int line = 1;
@@ -391,14 +421,14 @@ static int TextRefuse(const char *text, size_t size, const char *file)
             continue;
         }
         if (c == 0) {
-            fprintf(readErr, "tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
+            Refuse("tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
             return -1;
         }
         // A CR is taken for part of the line's end, as it is in a file from Windows.
         characters += (c & 0xc0) != 0x80 && c != '\r';
         if (characters > SETTINGS_LINE_MAX || ++bytes >= sizeof lineBuffer) {
-            fprintf(readErr, "tessarin: %s:%d: a line longer than %d characters; the file is ignored\n",
-                    file, line, SETTINGS_LINE_MAX);
+            Refuse("tessarin: %s:%d: a line longer than %d characters; the file is ignored\n", file,
+                   line, SETTINGS_LINE_MAX);
             return -1;
         }
     }
@@ -430,6 +460,22 @@ int SettingsTextApply(const char *text, size_t size, const char *file, Settings 
     BoundTwiceWarn({settings->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
     BoundTwiceWarn({settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
     return readWarnings;
+}
+
+int SettingsTextCheck(const char *text, size_t size, const char *file, FILE *err)
+{
+    readErr = err;
+    return TextRefuse(text, size, file);
+}
+
+int SettingsLineTake(const char *line, size_t length, Settings *settings)
+{
+    if (length >= sizeof lineBuffer || memchr(line, 0, length))
+        return SETTING_LINE_BAD;
+    memcpy(lineBuffer, line, length);
+    lineBuffer[length] = 0;
+    readErr = nullptr;
+    return LineApply(lineBuffer, settings);
 }
 
 // ---- Files ----
@@ -483,34 +529,77 @@ int SettingsUserPath(char *path, size_t size)
 
 // ---- Printing ----
 
-static void ScalarPrint(const SettingRow &row, const Settings *settings, FILE *out)
+static const int *SettingRowOf(int setting, const Settings *settings, int *empty)
 {
-    const int value = settings->*row.field;
-    fprintf(out, "%s = ", row.name);
-    if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
-        fputs(settingDisplayNames[value], out);
-    else if (row.kind == SETTING_SCALE && value == SCALE_AUTO)
-        fputs("auto", out);
-    else if (row.kind == SETTING_YES || row.kind == SETTING_NO)
-        fputs((value != 0) == (row.kind == SETTING_YES) ? "yes" : "no", out);
-    else
-        fprintf(out, "%d", value);
-    fputc('\n', out);
+    *empty = setting < SETTING_PAD_FIRST ? 0 : PAD_NONE;
+    return setting < SETTING_PAD_FIRST ? settings->keys[setting - SETTING_KEY_FIRST]
+                                       : settings->padInputs[setting - SETTING_PAD_FIRST];
 }
 
-static void BindingsPrint(const BindingTable &t, FILE *out)
+const char *SettingsName(int setting, char *out, size_t size)
 {
-    for (const SettingControl &c : settingControls) {
-        if (c.control >= t.count)
-            continue;
-        const int *entries = t.rows[c.control];
-        fprintf(out, "%s%s = ", t.prefix, c.name);
-        if (entries[0] == t.empty)
-            fputs("none", out);
-        for (int i = 0; i < BINDING_WIDTH && entries[i] != t.empty; i++)
-            fprintf(out, "%s%s", i ? ", " : "", t.entryName(entries[i]));
-        fputc('\n', out);
+    if (setting < 0 || setting >= SETTING_COUNT)
+        snprintf(out, size, "?");
+    else if (setting < SETTING_KEY_FIRST)
+        snprintf(out, size, "%s", settingRows[setting].name);
+    else if (setting < SETTING_PAD_FIRST)
+        snprintf(out, size, "key.%s", ControlOf(setting - SETTING_KEY_FIRST)->name);
+    else
+        snprintf(out, size, "pad.%s", ControlOf(setting - SETTING_PAD_FIRST)->name);
+    return out;
+}
+
+static const char *ScalarShown(const SettingRow &row, int value, char *number)
+{
+    if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
+        return settingDisplayNames[value];
+    if (row.kind == SETTING_SCALE && value == SCALE_AUTO)
+        return "auto";
+    if (row.kind == SETTING_YES || row.kind == SETTING_NO)
+        return (value != 0) == (row.kind == SETTING_YES) ? "yes" : "no";
+    snprintf(number, 16, "%d", value);
+    return number;
+}
+
+int SettingsValueFormat(int setting, const Settings *settings, char *out, size_t size)
+{
+    if (setting < 0 || setting >= SETTING_COUNT || size == 0)
+        return -1;
+    if (setting < SETTING_KEY_FIRST) {
+        char number[16];
+        const SettingRow &row = settingRows[setting];
+        return snprintf(out, size, "%s", ScalarShown(row, settings->*row.field, number));
     }
+    int empty;
+    const int *entries = SettingRowOf(setting, settings, &empty);
+    int written = snprintf(out, size, "%s", entries[0] == empty ? "none" : "");
+    for (int i = 0; i < BINDING_WIDTH && entries[i] != empty; i++) {
+        const char *name = setting < SETTING_PAD_FIRST ? KeyCodeName(entries[i])
+                                                       : PadInputName(entries[i]);
+        const size_t at = static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size;
+        written += snprintf(out + at, size - at, "%s%s", i ? ", " : "", name);
+    }
+    return static_cast<size_t>(written) < size ? written : -1;
+}
+
+int SettingsSame(int setting, const Settings *a, const Settings *b)
+{
+    if (setting < 0 || setting >= SETTING_COUNT)
+        return 1;
+    if (setting < SETTING_KEY_FIRST)
+        return a->*settingRows[setting].field == b->*settingRows[setting].field;
+    int empty;
+    const int *one = SettingRowOf(setting, a, &empty);
+    const int *other = SettingRowOf(setting, b, &empty);
+    return memcmp(one, other, sizeof(int) * BINDING_WIDTH) == 0;
+}
+
+static void SettingPrint(int setting, const Settings *settings, FILE *out)
+{
+    char name[32];
+    char value[128];
+    SettingsValueFormat(setting, settings, value, sizeof value);
+    fprintf(out, "%s = %s\n", SettingsName(setting, name, sizeof name), value);
 }
 
 int SettingsPrint(const Settings *settings, FILE *out)
@@ -520,15 +609,16 @@ int SettingsPrint(const Settings *settings, FILE *out)
           out);
     for (int g = 0; g < SETTING_GROUP_COUNT; g++) {
         fprintf(out, "\n%s\n", settingGroupComments[g]);
-        for (const SettingRow &row : settingRows)
-            if (row.group == g)
-                ScalarPrint(row, settings, out);
-        if (g == SETTING_GROUP_KEYS)
-            BindingsPrint({settings->keys, CONTROL_COUNT, 0, nullptr, "key.", KeyCodeName}, out);
-        if (g == SETTING_GROUP_PAD)
-            BindingsPrint(
-                {settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, nullptr, "pad.", PadInputName},
-                out);
+        for (int r = 0; r < SETTING_ROW_COUNT; r++)
+            if (settingRows[r].group == g)
+                SettingPrint(r, settings, out);
+        // The lists in the order the file names the controls.
+        for (const SettingControl &c : settingControls) {
+            if (g == SETTING_GROUP_KEYS && c.control < CONTROL_COUNT)
+                SettingPrint(SETTING_KEY_FIRST + c.control, settings, out);
+            if (g == SETTING_GROUP_PAD)
+                SettingPrint(SETTING_PAD_FIRST + c.control, settings, out);
+        }
     }
     return 0;
 }

@@ -318,7 +318,8 @@ constexpr int VALUE_ROW_GAP = 14;
 constexpr int HEADING_Y = 128;         // "Keys" and "Pad" above the controls
 constexpr int CONTROL_ROW_Y = 142;     // the first control row; one each 12 pixels
 constexpr int CONTROL_ROW_GAP = 12;
-constexpr int MESSAGE_Y = 306;
+constexpr int MESSAGE_Y = 300;         // two lines, 12 pixels apart
+constexpr int MESSAGE_GAP = 12;
 constexpr int HELP_Y = 330;            // three lines, 16 pixels apart
 constexpr int CURSOR_X = 4;
 constexpr int LABEL_X = 16;
@@ -406,6 +407,27 @@ static void RowDraw(int index)
     CellDraw(PAD_COLUMN_X, y, text, chosen && setupState.column == SETUP_COLUMN_PAD);
 }
 
+// Up to two lines, cut where a word ends: a failed save names the file's whole path.
+static void MessageDraw()
+{
+    const char *text = setupState.message;
+    constexpr int width = TEXT_MAX - 2 * (LABEL_X / 8);
+    for (int line = 0; line < 2 && *text; line++) {
+        int n = static_cast<int>(strlen(text));
+        if (n > width) {
+            n = width;
+            while (n > width / 2 && text[n] != ' ')
+                n--;
+        }
+        char part[TEXT_MAX + 1];
+        snprintf(part, sizeof part, "%.*s", n, text);
+        TextDraw(LABEL_X, MESSAGE_Y + MESSAGE_GAP * line, part);
+        text += n;
+        while (*text == ' ')
+            text++;
+    }
+}
+
 int SetupDraw()
 {
     ScreenClear();
@@ -414,7 +436,7 @@ int SetupDraw()
         RowDraw(i);
     TextDraw(KEYS_COLUMN_X, HEADING_Y, "Keys");
     TextDraw(PAD_COLUMN_X, HEADING_Y, "Pad");
-    TextDraw(LABEL_X, MESSAGE_Y, setupState.message);
+    MessageDraw();
     for (size_t i = 0; i < sizeof helpLines / sizeof helpLines[0]; i++)
         TextDraw(LABEL_X, HELP_Y + 16 * static_cast<int>(i), helpLines[i]);
     ScreenPresent();
@@ -458,19 +480,6 @@ static void ChangeApply(GameOptions *options)
     EffectApply(Chosen().effect);
 }
 
-// ---- Saving ----
-
-// The settings file's writer: only the values that differ from `before` are written.
-static int SetupSave(const Settings *before, const Settings *after, char *error,
-                     size_t errorSize)
-{
-    (void)before;
-    (void)after;
-    (void)error;
-    (void)errorSize;
-    return 0;
-}
-
 // ---- The loop ----
 
 // Presses from before the screen opened (the S that opened it) are no choices on it.
@@ -510,22 +519,19 @@ static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
     return 0;
 }
 
-// A save that fails keeps the screen, saying so; leaving once more goes without it.
-static int Leave(const Settings *before, int *failedOnce)
+// A save that fails keeps the screen, saying why; leaving once more goes without it. The file
+// keeps only what differs from what it holds, so an unchanged screen writes nothing.
+static int Leave(int *failedOnce)
 {
-    char error[SETUP_MESSAGE_MAX];
-    const Settings *after = &setupState.settings;
-    if (*failedOnce || memcmp(before, after, sizeof *after) == 0 ||
-        SetupSave(before, after, error, sizeof error) == 0)
+    if (*failedOnce || SettingsSave(&setupState.settings, setupState.message,
+                                    sizeof setupState.message) == 0)
         return 1;
     *failedOnce = 1;
-    snprintf(setupState.message, sizeof setupState.message, "%s", error);
     return 0;
 }
 
 int SetupShow(GameOptions *options)
 {
-    const Settings before = *options;
     SetupBegin(options, ScreenWindowed());
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
@@ -545,7 +551,7 @@ int SetupShow(GameOptions *options)
         }
         const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &pressed);
         // The close button leaves whatever the save did.
-        if (leave && (Leave(&before, &failed) || WindowCloseRequested()))
+        if (leave && (Leave(&failed) || WindowCloseRequested()))
             return failed ? -1 : 0;
         if (setupState.mode != SETUP_BROWSE && modeBefore == SETUP_BROWSE)
             waitStart = gameClock();

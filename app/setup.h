@@ -60,7 +60,7 @@ enum SetupResult {
     SETUP_LEAVE      // 2: save and go back to the menu
 };
 
-constexpr int SETUP_MESSAGE_MAX = 64;
+constexpr int SETUP_MESSAGE_MAX = 256;   // a failed save names the file
 
 struct SetupState {
     Settings settings;     // as changed so far
@@ -68,7 +68,7 @@ struct SetupState {
     int column;            // SetupColumn, on a control row
     int mode;              // SetupMode
     int windowed;          // the screen now, which the display row shows
-    char message[SETUP_MESSAGE_MAX];   // the line under the rows
+    char message[SETUP_MESSAGE_MAX];   // the lines under the rows
 };
 extern SetupState setupState;
 

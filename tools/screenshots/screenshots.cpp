@@ -24,6 +24,7 @@
 
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/png.h"
 #include "platform/present.h"
@@ -34,7 +35,6 @@
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
 #include "tools/screenshots/shots.h"
-#include "weapons/explosion.h"
 
 constexpr int PNG_PALETTE_MAX = 256;
 
@@ -175,10 +175,9 @@ static int FrameWrite(const std::string &path, const std::string &twicePath)
 // play by returning nonzero. The outcome is that of the steps run.
 static int DemoFramesPlay(const std::function<int(int)> &atFrame, DemoOutcome *outcome)
 {
-    DemoLeftoversClear();
+    GameLeftoversClear();
     srand(demoSeed);
     GameStart();
-    ExplosionsInit();
     const DemoGame &game = demoGames[0];
     int steps = 0;
     int stopped = 0;
