@@ -4,6 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +16,9 @@
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
+#include "platform/window.h"
+#include "tests/fixture.h"
 
 // The screen's logic alone: presses in, settings and the line under the rows out.
 class SetupTest : public ::testing::Test {
@@ -319,4 +327,90 @@ TEST_F(SetupTest, PadInputsAreBoundFromThePad)
     EXPECT_EQ(setupState.mode, SETUP_WAIT_KEY);
     EXPECT_EQ(SetupPadPress(PAD_B), SETUP_STAY);
     EXPECT_EQ(setupState.mode, SETUP_BROWSE);
+}
+
+// The whole screen, driven through the window's key callback one press a poll: a change applies
+// while the screen still shows, and the save on leaving goes to the player's file; one that fails
+// keeps the screen with the reason, and Esc again leaves without it.
+class SetupShowTest : public TempFolderTest {
+protected:
+    std::vector<int> presses;   // one a poll; 0 presses nothing
+    size_t polls = 0;
+    std::function<void(size_t)> atPoll;
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        WindowEventsReset();
+        testKeyHook = [this] {
+            if (polls >= presses.size() + 50)
+                throw std::runtime_error("the screen was never left");
+            if (atPoll)
+                atPoll(polls);
+            const int code = polls < presses.size() ? presses[polls] : 0;
+            polls++;
+            if (code) {
+                WindowKeyEvent(code);
+                WindowKeyEvent(code | 0x80);
+            }
+        };
+    }
+
+    void TearDown() override
+    {
+        SettingsSaveStop();
+        KeyBindingsReset();
+        soundVolume = SOUND_VOLUME_DEFAULT;
+        WindowEventsReset();
+        TempFolderTest::TearDown();
+    }
+
+    static std::string Text(const std::filesystem::path &path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+};
+
+TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
+{
+    const std::filesystem::path file = folder / "tessarin.conf";
+    std::ofstream(file) << "# mine\nkey.fire = SPACE # shoot\n";
+    GameOptions options{};
+    SettingsDefaults(&options);
+    ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
+    // Down to fire, a second key for it, then out.
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_ENTER, KEY_LCONTROL, 0, KEY_ESC};
+    int boundBeforeLeaving = 0;
+    atPoll = [&](size_t poll) {
+        if (poll == presses.size() - 1)
+            boundBeforeLeaving = keyBindings[CONTROL_FIRE][0];
+    };
+    EXPECT_EQ(SetupShow(&options), 0);
+    EXPECT_EQ(boundBeforeLeaving, KEY_LCONTROL) << "the key did not apply while on the screen";
+    EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_LCONTROL);
+    EXPECT_EQ(Text(file), "# mine\nkey.fire = LCONTROL, SPACE # shoot\n");
+}
+
+TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
+{
+    const std::filesystem::path file = folder / "tessarin.conf";
+    std::filesystem::create_directory(file);   // no file can be written there
+    GameOptions options{};
+    SettingsDefaults(&options);
+    ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
+    presses = {KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_ESC, 0, 0, KEY_ESC};
+    std::string shown;
+    atPoll = [&](size_t poll) {
+        if (poll == 5)
+            shown = setupState.message;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetupShow(&options), -1);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(options.volume, 90) << "the volume still applies";
+    EXPECT_NE(shown.find("cannot save the settings in"), std::string::npos) << shown;
+    EXPECT_EQ(polls, presses.size()) << "the first Esc left the screen";
+    EXPECT_EQ(err, "tessarin: " + shown + "\n") << "one line on standard error, the screen's";
 }
