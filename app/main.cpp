@@ -80,15 +80,18 @@ static void DesktopHooksSet()
 static void MenuLoop()
 {
     while (!WindowCloseRequested()) {
-        const int choice = MenuShow();
-        if (choice == MENU_SETTINGS)
-            SetupShow(&gameOptions);
-        else if (choice != MENU_PLAY)
+        switch (MenuShow()) {
+        case MENU_QUIT:
             return;
-        else if (gameOptions.demoMode == DEMO_RECORD)
-            DemoRecordGame();
-        else
-            GamePlay();
+        case MENU_SETTINGS:
+            SetupShow(&gameOptions);
+            break;
+        default:
+            if (gameOptions.demoMode == DEMO_RECORD)
+                DemoRecordGame();
+            else
+                GamePlay();
+        }
     }
 }
 

@@ -227,6 +227,7 @@ int ScreenRescale(int scale, char *reason, size_t reasonSize)
         snprintf(reason, reasonSize, "out of memory for the picture");
         return 1;
     }
+    ScreenSizeWarn(&next, desktopWidth, desktopHeight);
     const ScreenMode before = screenMode;
     if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
         screenAskedScale = scale;
