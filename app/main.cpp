@@ -8,6 +8,7 @@
 
 #include "app/options.h"
 #include "app/settings.h"
+#include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/folders.h"
@@ -71,6 +72,27 @@ static void DesktopHooksSet()
     windowTargetHook = DisplaySwitched;
     gamePauseUnfocused = gameOptions.pauseUnfocused;
     titleSkip = gameOptions.desktop;
+    menuOffersSettings = gameOptions.desktop;
+    gamePauseShown = gameOptions.desktop;
+}
+
+// The menu's choices until it says quit (or the close button does); a game recorded when asked.
+static void MenuLoop()
+{
+    while (!WindowCloseRequested()) {
+        switch (MenuShow()) {
+        case MENU_QUIT:
+            return;
+        case MENU_SETTINGS:
+            SetupShow(&gameOptions);
+            break;
+        default:
+            if (gameOptions.demoMode == DEMO_RECORD)
+                DemoRecordGame();
+            else
+                GamePlay();
+        }
+    }
 }
 
 int main(int argc, char **argv)
@@ -116,12 +138,7 @@ int main(int argc, char **argv)
     } else {
         TitleShow();
         // The close button quits from the title or the menu, and after a game it ended.
-        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
+        MenuLoop();
     }
     // Anything a failed write left unsaved is tried once more.
     SettingsSave(&gameOptions, nullptr, 0);

@@ -34,6 +34,12 @@ int WindowEventsReset();
 // served from WindowEventsInstall on). Returns 1 when the screen was switched.
 int WindowServe();
 
+// Asks for the switch Alt+Enter asks for, carried out at the next WindowServe.
+void WindowSwitchAsk();
+// The picture at another scale at once (ScreenRescale), said on one line when refused. Returns 1
+// when the scale changed.
+int WindowRescale(int scale);
+
 // Called after a switch, since where the game draws has changed (the sprite engine keeps it).
 extern void (*windowTargetHook)();
 // Carries out a switch: ScreenToggle, replaced in tests.

@@ -16,6 +16,7 @@
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/gamestate.h"
+#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
@@ -36,6 +37,7 @@ clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
 int gamePauseUnfocused;
+int gamePauseShown;
 
 static int GameFocusLost()
 {
@@ -160,6 +162,12 @@ static void GameFocusWait()
     }
 }
 
+static void PauseShown(int kind)
+{
+    if (gamePauseShown)
+        PauseNoteShow(kind);
+}
+
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
 // Returns 1 when the game waited.
 static int GameBetweenFrames()
@@ -167,13 +175,17 @@ static int GameBetweenFrames()
     WindowServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
+        PauseShown(GAME_PAUSE_KEY);
         GamePause();
         waited = 1;
     }
     if (GameFocusLost()) {
+        PauseShown(GAME_PAUSE_FOCUS);
         GameFocusWait();
         waited = 1;
     }
+    if (waited)
+        PauseShown(GAME_PAUSE_OVER);
     return waited;
 }
 

@@ -25,6 +25,17 @@ extern void (*gameIdleHook)(long ticksUntilDue);
 // focus the game waits, asleep, for it to come back; a pause like the pause key's.
 extern int gamePauseUnfocused;
 
+// What paused a game, for the note shown; GAME_PAUSE_OVER when it goes on.
+enum GamePauseKind {
+    GAME_PAUSE_OVER,    // 0
+    GAME_PAUSE_KEY,     // 1: the pause control
+    GAME_PAUSE_FOCUS    // 2: the window lost the focus
+};
+
+// 0 in the plain game, whose pause shows nothing. Set (--desktop): a pause says so over the
+// frozen picture (shell/pausenote.h) until the game goes on.
+extern int gamePauseShown;
+
 // Everything before the loop, as the list of the game's state says: tables cleared, room 0
 // entered, ship placed, effects emptied.
 int GameStart();
