@@ -15,11 +15,13 @@
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/stop.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "shell/title.h"
@@ -76,15 +78,34 @@ static void DesktopHooksSet()
     gamePauseShown = gameOptions.desktop;
 }
 
+// Under --desktop without --config the game is kept at each room's entry in the player's state
+// folder, and the one kept last is offered on the menu. A file that cannot be read is one line.
+static void ContinueBegin()
+{
+    const char *state = FolderResolved(FOLDER_STATE);
+    if (!gameOptions.settingsPath[0] || !state[0])
+        return;
+    snprintf(continuePath, sizeof continuePath, "%s/tessarin/continue", state);
+    continueKeepOn = 1;
+    char error[CONTINUE_ERROR_SIZE];
+    if (ContinueLoad(error, sizeof error) < 0)
+        fprintf(stderr, "tessarin: no game to continue: %s\n", error);
+}
+
 // The menu's choices until it says quit (or the close button does); a game recorded when asked.
 static void MenuLoop()
 {
     while (!WindowCloseRequested()) {
+        // A recording starts from a new game: it offers no continue.
+        menuContinueRoom = gameOptions.demoMode == DEMO_RECORD ? -1 : continueRoom;
         switch (MenuShow()) {
         case MENU_QUIT:
             return;
         case MENU_SETTINGS:
             SetupShow(&gameOptions);
+            break;
+        case MENU_CONTINUE:
+            GameContinue();
             break;
         default:
             if (gameOptions.demoMode == DEMO_RECORD)
@@ -105,6 +126,7 @@ int main(int argc, char **argv)
     FolderResolveAll();
     SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
     const unsigned seed = static_cast<unsigned>(time(nullptr));
+    RandomOwn();
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
     if (gameOptions.padScript[0] &&
@@ -136,9 +158,11 @@ int main(int argc, char **argv)
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
+        ContinueBegin();
         TitleShow();
         // The close button quits from the title or the menu, and after a game it ended.
         MenuLoop();
+        ContinueFinish();
     }
     // Anything a failed write left unsaved is tried once more.
     SettingsSave(&gameOptions, nullptr, 0);

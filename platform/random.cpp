@@ -42,9 +42,14 @@ static bool RandomStateValid(const unsigned char *state)
     return head >= 0 && head % RANDOM_KINDS == RANDOM_KIND && head / RANDOM_KINDS < RANDOM_DEGREE;
 }
 
+int RandomStateCheck(const unsigned char *state)
+{
+    return randomOwned && RandomStateValid(state) ? 0 : -1;
+}
+
 int RandomStatePut(const unsigned char *state)
 {
-    if (!randomOwned || !RandomStateValid(state))
+    if (RandomStateCheck(state) != 0)
         return -1;
     memset(randomAside, 0, sizeof randomAside);
     setstate(randomAside);

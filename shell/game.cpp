@@ -15,6 +15,7 @@
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/continue.h"
 #include "shell/gamestate.h"
 #include "shell/pausenote.h"
 #include "shell/player.h"
@@ -205,9 +206,9 @@ int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed)
     return 0;
 }
 
-int GamePlay()
+// The loop from the game's first step, or its first after a continue.
+static int GameLoop()
 {
-    GameStart();
     int stepCount = 0;
     int frameCount = 0;
     int quitRequested = 0;
@@ -225,8 +226,11 @@ int GamePlay()
             nextTick += TICKS_PER_STEP;
             stepRan = 1;
             stepCount++;
+            const int room = roomIndex;
             if (GameStep())
                 quitRequested = 1;
+            if (continueKeepOn && roomIndex != room)
+                ContinueKeep();
             continue;
         }
         if (stepRan) {
@@ -246,4 +250,17 @@ int GamePlay()
 
     GameTimingPrint(stepCount, frameCount, GameTicksSince(startTick, gameClock()));
     return 0;
+}
+
+int GamePlay()
+{
+    GameStart();
+    return GameLoop();
+}
+
+int GameContinue()
+{
+    if (ContinueEnter() != 0)
+        return -1;
+    return GameLoop();
 }

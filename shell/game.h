@@ -46,6 +46,8 @@ int GameLeftoversClear();
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control or the close button; prints the two
                    // timing lines
+// The game kept last (shell/continue.h) from its room on, as GamePlay plays; -1 when none is kept.
+int GameContinue();
 
 // The two lines printed after a game; `elapsed` in clock ticks.
 int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed);
