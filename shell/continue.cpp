@@ -36,7 +36,7 @@ static unsigned char writing[CONTINUE_SIZE_MAX];
 static size_t writingSize;
 static std::thread writer;
 static std::atomic<int> writeFailed;    // the last write failed
-static std::atomic<int> writeTold;      // a failure was told: once a run is enough
+static std::atomic<int> writeTold;      // told since the last write that went well
 
 // ---- bytes ----
 
@@ -365,9 +365,11 @@ static void ContinueWrite()
     if (FolderMake(path.parent_path()) != 0 || FolderFileReplace(path, writing, writingSize) != 0)
         failure = errno;
     writeFailed.store(failure != 0);
-    if (failure && !writeTold.exchange(1))
+    if (!failure)
+        writeTold.store(0);
+    else if (!writeTold.exchange(1))
         fprintf(stderr, "tessarin: the game cannot be kept to continue: %s: %s\n", continuePath,
-                strerror(failure));
+                failure == EINVAL ? "not a regular file" : strerror(failure));
 }
 
 int ContinueKeep()

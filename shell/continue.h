@@ -42,7 +42,8 @@ int ContinuePut(const unsigned char *bytes, size_t size, char *error, size_t err
 // -1 with one line in `error` (and no game to continue) when it cannot be read or is refused.
 int ContinueLoad(char *error, size_t errorSize);
 // Keeps the game now in memory as the one to continue from and, with continueKeepOn, hands it to
-// the writer. A write that fails says so once on standard error; the file before stays whole.
+// the writer. A write that fails says so on standard error, once until one goes well again; the
+// file before stays whole.
 int ContinueKeep();
 // Enters the room of the game kept last as it was entered: the tables put back, the room and the
 // status lines drawn. Returns 0, or -1 when there is none.
