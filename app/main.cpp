@@ -96,8 +96,7 @@ static void ContinueBegin()
 static void MenuLoop()
 {
     while (!WindowCloseRequested()) {
-        // A recording starts from a new game: it offers no continue.
-        menuContinueRoom = gameOptions.demoMode == DEMO_RECORD ? -1 : continueRoom;
+        menuContinueRoom = continueRoom;
         switch (MenuShow()) {
         case MENU_QUIT:
             return;
@@ -105,7 +104,10 @@ static void MenuLoop()
             SetupShow(&gameOptions);
             break;
         case MENU_CONTINUE:
-            GameContinue();
+            if (gameOptions.demoMode == DEMO_RECORD)
+                DemoRecordContinue();
+            else
+                GameContinue();
             break;
         default:
             if (gameOptions.demoMode == DEMO_RECORD)

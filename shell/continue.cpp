@@ -389,14 +389,25 @@ int ContinueKeep()
     return 0;
 }
 
-int ContinueEnter()
+int ContinueEnterFrom(const unsigned char *bytes, size_t size)
 {
     char error[CONTINUE_ERROR_SIZE];
-    if (keptSize == 0 || ContinuePut(kept, keptSize, error, sizeof error) != 0)
+    if (ContinuePut(bytes, size, error, sizeof error) != 0)
         return -1;
     StatusShowWeapon(currentWeapon);
     RoomDraw(roomMap);
     return 0;
+}
+
+int ContinueEnter()
+{
+    return keptSize ? ContinueEnterFrom(kept, keptSize) : -1;
+}
+
+const unsigned char *ContinueKept(size_t *size)
+{
+    *size = keptSize;
+    return keptSize ? kept : nullptr;
 }
 
 int ContinueFinish()

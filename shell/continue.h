@@ -45,9 +45,13 @@ int ContinueLoad(char *error, size_t errorSize);
 // the writer. A write that fails says so on standard error, once until one goes well again; the
 // file before stays whole.
 int ContinueKeep();
-// Enters the room of the game kept last as it was entered: the tables put back, the room and the
-// status lines drawn. Returns 0, or -1 when there is none.
+// Enters the room of the game kept in the bytes as it was entered: the tables put back, the room
+// and the status lines drawn. Returns 0, or -1 when the bytes are refused.
+int ContinueEnterFrom(const unsigned char *bytes, size_t size);
+// The same for the game kept last; -1 when there is none.
 int ContinueEnter();
+// The bytes of the game kept last and their count, or nullptr when there is none.
+const unsigned char *ContinueKept(size_t *size);
 // Waits until the last game handed to the writer is on the disk or refused. Returns 0, or -1 when
 // a write failed.
 int ContinueFinish();

@@ -264,3 +264,10 @@ int GameContinue()
         return -1;
     return GameLoop();
 }
+
+int GameContinueFrom(const unsigned char *bytes, size_t size)
+{
+    if (ContinueEnterFrom(bytes, size) != 0)
+        return -1;
+    return GameLoop();
+}
