@@ -300,6 +300,11 @@ TEST(DemoFormat, DamagedFilesAreNamedWithWhatIsWrong)
         {std::string("\x7f" "ELF\x02\x01\x01", 7), "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
         {"tessarin-demo 3\nseed 1\nend\n", "bad.demo: demo format version 3 is not known (this game reads versions 1 and 2)"},
         {"tessarin-demo 99999999999999999999999\n", "bad.demo: demo format version 99999999999999999999 is not known (this game reads versions 1 and 2)"},
+        {"tessarin-demo 1\nseed 1\ngame 1\nfrom 00\n1 -\nend\n", "bad.demo: line 4: a continued game in a demo of version 1"},
+        {"tessarin-demo 2\nseed 1\ngame 1\n1 -\nfrom 00\nend\n", "bad.demo: line 5: a \"from\" line not right after its game line"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom 0A1\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom 0g\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
         {"tessarin-demo 1\n", "bad.demo: truncated: no seed line"},
         {"tessarin-demo 1\nsead 4\n", "bad.demo: line 2: expected \"seed N\""},
         {"tessarin-demo 1\nseed -4\n", "bad.demo: line 2: expected \"seed N\""},
@@ -673,6 +678,14 @@ TEST_F(DemoPlayTest, AContinuedGameIsRecordedFromWhereItWentOn)
     GameStart();
     srand(123);
     EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+    // A kept game that cannot be put back is named, and nothing is played.
+    { std::ofstream("bad.demo") << "tessarin-demo 2\nseed 1\ngame 1\nfrom 00\n1 -\nend\n"; }
+    ASSERT_EQ(DemoLoad("bad.demo", error, sizeof error), 0) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DemoPlayAll(DEMO_NO_WAIT), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tessarin: demo game 1 continues from a game that cannot be put back\n");
+
     continuePath[0] = 0;
     EXPECT_EQ(ContinueLoad(error, sizeof error), 1);   // nothing kept any more: nothing played
     EXPECT_EQ(DemoRecordContinue(), -1);
