@@ -44,13 +44,15 @@ static bool RandomStateValid(const unsigned char *state)
 
 int RandomStateCheck(const unsigned char *state)
 {
-    return randomOwned && RandomStateValid(state) ? 0 : -1;
+    return RandomStateValid(state) ? 0 : -1;
 }
 
+// What rand() held before is replaced whole, so the buffer may be taken over here.
 int RandomStatePut(const unsigned char *state)
 {
     if (RandomStateCheck(state) != 0)
         return -1;
+    RandomOwn();
     memset(randomAside, 0, sizeof randomAside);
     setstate(randomAside);
     memcpy(randomState, state, RANDOM_STATE_SIZE);

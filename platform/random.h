@@ -13,8 +13,8 @@ constexpr size_t RANDOM_STATE_SIZE = 128;
 int RandomOwn();
 // The state now, RANDOM_STATE_SIZE bytes, into `out`. Returns 0, or -1 before RandomOwn.
 int RandomStateGet(unsigned char *out);
-// 0 when the bytes are a state RandomStatePut takes, -1 before RandomOwn or when they are not.
+// 0 when the bytes are a state RandomStatePut takes, -1 when they are not.
 int RandomStateCheck(const unsigned char *state);
-// Puts back a state RandomStateGet gave. Returns 0, or -1 before RandomOwn or for bytes that are
-// no state of this kind (the draws then go on unchanged).
+// Puts back a state RandomStateGet gave, owning rand() from then on if it was not yet. Returns 0,
+// or -1 for bytes that are no state of this kind (the draws then go on unchanged).
 int RandomStatePut(const unsigned char *state);
