@@ -40,14 +40,20 @@ static std::atomic<int> writeTold;      // told since the last write that went w
 
 // ---- bytes ----
 
+// CRC-32 (as zlib's), a byte at a time through a table made on first use.
 static uint32_t Crc32(const unsigned char *bytes, size_t size)
 {
+    static uint32_t table[256];
+    if (!table[1])
+        for (uint32_t n = 0; n < 256; n++) {
+            uint32_t c = n;
+            for (int bit = 0; bit < 8; bit++)
+                c = c & 1 ? (c >> 1) ^ 0xEDB88320u : c >> 1;
+            table[n] = c;
+        }
     uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; i++) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; bit++)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
+    for (size_t i = 0; i < size; i++)
+        crc = table[(crc ^ bytes[i]) & 255] ^ (crc >> 8);
     return ~crc;
 }
 
