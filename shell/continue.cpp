@@ -389,6 +389,10 @@ int ContinueKeep()
     // file then holds the newer game.
     if (writer.joinable())
         writer.join();
+    // However the program ends, a write going on is waited for: a thread still running at the
+    // end would end the program with an abort.
+    static const int exitHooked = atexit([] { ContinueFinish(); });
+    (void)exitHooked;
     memcpy(writing, kept, size);
     writingSize = size;
     writer = std::thread(ContinueWrite);

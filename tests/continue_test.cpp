@@ -17,6 +17,7 @@
 #include "ship/ship.h"
 #include "shell/game.h"
 #include "tests/fixture.h"
+#include "tools/pilot/forked.h"
 #include "weapons/weapon.h"
 
 namespace fs = std::filesystem;
@@ -122,6 +123,24 @@ TEST_F(ContinueTest, KeptGameComesBackWhole)
     ASSERT_NE(weapons[1], nullptr);
     EXPECT_EQ(memcmp(weapons[1], &mace, sizeof mace), 0);
     EXPECT_EQ(rand(), draw);
+}
+
+// A program that ends with exit() while the writer may still be going (a lost display, a start-up
+// failure after a game) ends as it asked, with the file whole.
+TEST_F(ContinueTest, AnExitWaitsForTheWriter)
+{
+    int status = -1;
+    ForkedRun(
+        [&](int) {
+            ContinueKeep();
+            exit(7);
+            return 0;
+        },
+        &status);
+    EXPECT_EQ(status, 7);
+    char error[CONTINUE_ERROR_SIZE] = "";
+    EXPECT_EQ(ContinueLoad(error, sizeof error), 0) << error;
+    EXPECT_EQ(continueRoom, 3);
 }
 
 TEST_F(ContinueTest, NoFileIsNoGameToContinue)
