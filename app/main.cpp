@@ -53,15 +53,18 @@ static void SpriteTargetsRenew()
     SpriteSetTargets(ScreenTarget(), backBuffer);
 }
 
-// The desktop's requests answered in every mode; --desktop adds the pause in the background and
-// the title a key skips.
+// The desktop's requests answered in every mode; the pause in the background as set; --desktop
+// adds the title a key skips and the window manager's own full screen.
 static void DesktopHooksSet()
 {
     windowTargetHook = SpriteTargetsRenew;
     if (gameOptions.pauseUnfocused)
         gameFocusHook = WindowFocusLost;
-    if (gameOptions.desktop)
+    if (gameOptions.desktop) {
         titleSkipHook = TitleSkipKeys;
+        windowSwitchHook = ScreenToggleManaged;
+        ScreenManagedSet();
+    }
 }
 
 static int Play()

@@ -254,6 +254,15 @@ int WindowEventsInstall()
     return 0;
 }
 
+// After a new mode: the library's connection and window may be new, and where the game draws is.
+static void WindowModeTaken()
+{
+    WindowDisplayWatch();
+    WindowIdentityMark();
+    if (windowTargetHook)
+        windowTargetHook();
+}
+
 static int WindowSwitch()
 {
     char reason[192];
@@ -267,20 +276,37 @@ static int WindowSwitch()
     if (result > 0)
         fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
                 reason);
-    WindowDisplayWatch();
-    WindowIdentityMark();
-    if (windowTargetHook)
-        windowTargetHook();
+    WindowModeTaken();
     return result == 0;
+}
+
+// A size the window manager gave the window (its full screen, a maximize).
+static int WindowFollow()
+{
+    char reason[192];
+    const int result = ScreenFollowWindow(reason, sizeof reason);
+    if (result < 0) {
+        char message[256];
+        snprintf(message, sizeof message,
+                 "tessarin: cannot follow the window's new size (%s) nor go back", reason);
+        WindowEndNow(message);
+    }
+    if (result == 2)
+        fprintf(stderr, "tessarin: cannot follow the window's new size: %s; the game goes on as "
+                        "before\n", reason);
+    if (result == 0)
+        return 0;
+    WindowModeTaken();
+    return result == 1;
 }
 
 int WindowServe()
 {
     if (const int sig = stopSignal)
         WindowStopNow(sig);
-    int switched = 0;
+    int switched = WindowFollow();
     if (switchAsked.exchange(0))
-        switched = WindowSwitch();
+        switched |= WindowSwitch();
     if (shotAsked.exchange(0))
         ShotTake(ScreenTarget());
     return switched;
