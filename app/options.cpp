@@ -100,6 +100,7 @@ static const char *const HINT = "; try 'tessarin --help'";
 // stand, while either overrides what a file or --desktop set before it.
 static int displayTyped;
 static int printSettings;
+static int configGiven;
 
 int OptionsReset()
 {
@@ -200,6 +201,16 @@ static int DisplayOptionTake(int id, FILE *err)
     return OPTIONS_PLAY;
 }
 
+// The file's settings over those in force: the file is read whole before any of it applies.
+static int SettingsFileTake(const char *path, FILE *err)
+{
+    Settings read = gameOptions;
+    const int failure = SettingsFileRead(path, &read, err);
+    if (failure == 0)
+        static_cast<Settings &>(gameOptions) = read;
+    return failure;
+}
+
 // A file the player named must be there: without it the game would not be the one asked for.
 static int ConfigOptionTake(FILE *err)
 {
@@ -212,12 +223,13 @@ static int ConfigOptionTake(FILE *err)
         fprintf(err, "tessarin: file name too long for '--config'%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0) {
         fprintf(err, "tessarin: cannot read %s: %s\n", path, strerror(failure));
         return OPTIONS_USAGE_ERROR;
     }
     gameOptions.settingsRead = 1;
+    configGiven = 1;
     return OPTIONS_PLAY;
 }
 
@@ -234,7 +246,8 @@ static int DesktopOptionTake(FILE *err)
     char path[OPTIONS_PATH_MAX];
     if (SettingsUserPath(path, sizeof path) != 0)
         return OPTIONS_PLAY;
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    snprintf(gameOptions.settingsPath, sizeof gameOptions.settingsPath, "%s", path);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0 && failure != ENOENT && failure != ENOTDIR)
         fprintf(err, "tessarin: cannot read %s: %s; its settings are not used\n", path,
                 strerror(failure));
@@ -315,6 +328,7 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     OptionsReset();
     displayTyped = DISPLAY_AUTO;
     printSettings = 0;
+    configGiven = 0;
     optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
     opterr = 0;   // the messages are ours, one line each
     for (;;) {
@@ -332,6 +346,9 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
         fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
+    // A run with a file of its own writes none, not even the user's.
+    if (configGiven)
+        gameOptions.settingsPath[0] = 0;
     if (printSettings) {
         SettingsPrint(&gameOptions, out);
         return 0;

@@ -16,22 +16,15 @@ enum DemoMode {
 
 constexpr int OPTIONS_PATH_MAX = 4096;
 
-struct GameOptions {
-    int displayMode;                  // DisplayMode
-    int scale;                        // 1 to SCALE_MAX, or SCALE_AUTO
-    int lowCpu;                       // sleep while no step is due
-    int noSound;                      // never start the sound system
+// The settings, and what only the command line gives.
+struct GameOptions : Settings {
     int demoMode;                     // DemoMode
     int desktop;                      // --desktop: pause in the background, a key skips the title
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
-    int noPad;                        // never start SDL's game controllers
     char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
     int settingsRead;                 // --desktop or --config: the menu names the keys bound
-    int pauseUnfocused;               // pause while the window has lost the focus
-    int volume;                       // 0 to 100, the samples' loudness
-    int keys[CONTROL_COUNT][KEY_BINDING_MAX];          // as keyBindings
-    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];  // PadInput, PAD_NONE after the last
-    int padDeadzone;                  // percent
+    char settingsPath[OPTIONS_PATH_MAX];  // --desktop without --config: the user's file that
+                                          // keeps what the player changes; else ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.

@@ -6,36 +6,23 @@
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
 #include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "shell/game.h"
 #include "shell/player.h"
-#include "weapons/explosion.h"
-#include "weapons/trail.h"
-#include "weapons/weapon.h"
 
 DemoOutcome demoOutcomes[DEMO_GAME_MAX];
 
 // ---- Outcome and the controls a step reads ----
-
-int DemoLeftoversClear()
-{
-    bulletToggle = 0;
-    explosionTick = 0;
-    for (Trail &t : trails)
-        t.head = 0;
-    return 0;
-}
 
 static unsigned stepControls;
 
@@ -99,12 +86,6 @@ static_assert(DEMO_GAME_MAX < 1 << SHOWN_RUN_SHIFT, "games fit their field");
 static_assert(DEMO_RUN_MAX < 1 << (SHOWN_STEP_SHIFT - SHOWN_RUN_SHIFT), "runs fit their field");
 static_assert(DEMO_STEP_MAX < 1L << (64 - SHOWN_STEP_SHIFT), "steps fit their field");
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "read from a signal handler");
-
-// The signals that end the process with the recording rescued: a logout, kill or Ctrl+C through
-// the window's stop, the faults here.
-static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
-static const int faultSignals[] = {SIGQUIT, SIGABRT};
-static struct sigaction faultSignalsBefore[sizeof faultSignals / sizeof faultSignals[0]];
 
 // The steps of a game's last run so far; 0 before its first step.
 static int DemoLastRunSteps(const DemoGame &g)
@@ -230,23 +211,6 @@ int DemoRecordRescue()
     return failed ? -1 : 0;
 }
 
-// The recording is saved as far as it got; then the handler that was there before (the
-// library's, which shuts the display down) runs, and the signal's default action ends the process
-// as the signal would have.
-static void DemoRecordSignal(int sig)
-{
-    DemoRecordRescue();
-    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
-        const struct sigaction &before = faultSignalsBefore[i];
-        if (faultSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
-            before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
-            before.sa_handler != DemoRecordSignal)
-            before.sa_handler(sig);
-    }
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 // ---- End of the async-signal-safe part ----
 
 // An exit before the close (a start-up failure) played nothing: the file it was to replace stays.
@@ -255,32 +219,6 @@ static void DemoRecordExit()
     int expected = RECORD_ON;
     if (recordState.compare_exchange_strong(expected, RECORD_ENDED))
         unlink(recordTemp);
-}
-
-int DemoRecordSignalsCatch()
-{
-    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
-        struct sigaction now;
-        sigaction(faultSignals[i], nullptr, &now);
-        if (now.sa_handler == DemoRecordSignal)
-            continue;
-        faultSignalsBefore[i] = now;
-        struct sigaction catcher {};
-        catcher.sa_handler = DemoRecordSignal;
-        sigemptyset(&catcher.sa_mask);
-        sigaction(faultSignals[i], &catcher, nullptr);
-    }
-    return 0;
-}
-
-// Held back while the main thread ends the file: a signal then finds it whole.
-static void DemoRecordSignalsBlock(int how)
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : recordSignals)
-        sigaddset(&set, sig);
-    pthread_sigmask(how, &set, nullptr);
 }
 
 // The reason a stream write just failed; a stream may fail without saying why.
@@ -346,10 +284,10 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
     if (!exitHooked && atexit(DemoRecordExit) == 0)
         exitHooked = 1;
     DemoClear(seed);
-    DemoLeftoversClear();
+    GameLeftoversClear();
     recordShown.store(0);
     recordState.store(RECORD_ON);
-    DemoRecordSignalsCatch();
+    StopSignalsCatch();
     recordWriteFailure = DemoWriteHeader(recordFile, seed) != 0 ? DemoRecordErrno() : 0;
     recordTriesFailed = 0;
     recordCapNoted = 0;
@@ -436,7 +374,7 @@ int DemoRecordGame()
     recordSteps = 0;
     if (recorded) {
         DemoRecordPublish();
-        DemoRecordSignalsCatch();
+        StopSignalsCatch();
         gameStepGate = DemoRecordGate;
     }
     GamePlay();
@@ -483,10 +421,11 @@ int DemoRecordClose(char *error, size_t errorSize)
         recordFile = nullptr;
         return 0;
     }
-    DemoRecordSignalsBlock(SIG_BLOCK);
+    // Held back while the file is ended: a signal then finds it whole.
+    StopSignalsHold(1);
     const int failure = DemoRecordEnd();
     recordState.store(RECORD_ENDED);
-    DemoRecordSignalsBlock(SIG_UNBLOCK);
+    StopSignalsHold(0);
     if (failure && recordTriesFailed > 0) {
         snprintf(error, errorSize, "%s: cannot record: %s; the file is not written", recordPath,
                  strerror(failure));
@@ -582,7 +521,7 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
 
 int DemoPlayAll(int pace)
 {
-    DemoLeftoversClear();
+    GameLeftoversClear();
     srand(demoSeed);
     for (int g = 0; g < demoGameCount; g++)
         if (DemoPlayGame(g, pace, &demoOutcomes[g]) != 0)

@@ -32,14 +32,10 @@ int DemoRecordClose(char *error, size_t errorSize);
 
 // Saves the recording as far as it got (the game in progress cut after its last whole step) into
 // `path` at once, as the close would, and ends it: a later close leaves it alone. Async-signal-safe
-// and callable from any thread: SIGQUIT and SIGABRT call it while recording, and as the window's
-// rescue hook so do SIGTERM, SIGINT, SIGHUP and the end of a program whose display went away.
-// Does nothing unless recording; returns -1 (and says so on standard error) when the file could
-// not be saved.
+// and callable from any thread: it is the stop's rescue hook (platform/stop.h), which every end
+// from outside runs first. Does nothing unless recording; returns -1 (and says so on standard
+// error) when the file could not be saved.
 int DemoRecordRescue();
-// Catches SIGQUIT and SIGABRT again, ahead of the handlers the library installs when it starts;
-// the open and each recorded game call it too.
-int DemoRecordSignalsCatch();
 
 // Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
 // stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as
@@ -62,12 +58,6 @@ int DemoPlayAll(int pace);
 // back to the keyboard.
 int DemoControlsApply(unsigned controls);
 int DemoControlsRelease();
-
-// A game start leaves the bullet toggle, the effects tick and the trails' ring positions as the
-// previous game left them. This sets them as a fresh process has them, so that a demo recorded or
-// played after other games in one process starts as it does in a program just begun. Recording
-// and DemoPlayAll call it before their first game.
-int DemoLeftoversClear();
 
 // "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
 int DemoLinePrint(const DemoOutcome *outcome);

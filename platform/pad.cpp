@@ -337,6 +337,31 @@ int PadPoll()
     return 0;
 }
 
+unsigned padBindings[PAD_CONTEXT_COUNT][PAD_ACTION_COUNT];
+
+static unsigned PadMask(const int inputs[PAD_BINDING_MAX])
+{
+    unsigned mask = 0;
+    for (int i = 0; i < PAD_BINDING_MAX && inputs[i] != PAD_NONE; i++)
+        if (inputs[i] >= 0 && inputs[i] < PAD_INPUT_COUNT)
+            mask |= PadBit(inputs[i]);
+    return mask;
+}
+
+int PadBindingsSet(const int inputs[PAD_ACTION_COUNT][PAD_BINDING_MAX])
+{
+    for (int a = 0; a < PAD_ACTION_COUNT; a++) {
+        padBindings[PAD_CONTEXT_PLAY][a] = PadMask(inputs[a]);
+        padBindings[PAD_CONTEXT_MENU][a] = 0;
+    }
+    padBindings[PAD_CONTEXT_MENU][CONTROL_FIRE] = PadMask(inputs[CONTROL_FIRE]) | PadBit(PAD_START);
+    padBindings[PAD_CONTEXT_MENU][CONTROL_QUIT] = PadMask(inputs[CONTROL_QUIT]);
+    return 0;
+}
+
+// padDefaults is constant data, in place before any initialiser runs.
+[[maybe_unused]] static const int padBindingsStart = PadBindingsSet(padDefaults);
+
 int PadDown(int action)
 {
     if (action < 0 || action >= PAD_ACTION_COUNT)

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <ctime>
 
+#include "platform/display.h"
 #include "platform/filecheck.h"
 #include "platform/present.h"
 
@@ -548,9 +549,12 @@ int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
     return PresentScale(source, dest, scale, x, y);
 }
 
+// The frame goes to the X server now, not at the library thread's next pass, up to 10 ms later.
 int ScreenPresent()
 {
-    if (!drawTarget)
-        return 0;
-    return ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y);
+    const int result =
+        drawTarget ? ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y)
+                   : 0;
+    DisplayFlush();
+    return result;
 }

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The desktop's requests: flags set by the library's callbacks in its own thread, carried out by
-// the game's thread between frames; and the end of the program when the display goes away.
+// the game's thread between frames; the display going away ends the program as the stop rules say.
 #include "platform/window.h"
 
 #include <allegro.h>
@@ -9,31 +9,27 @@
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 
-#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
-#include <csignal>
 #include <cstdio>
 #include <cstring>
 
 #include "platform/screen.h"
 #include "platform/shot.h"
+#include "platform/stop.h"
 
 void (*windowTargetHook)();
 const unsigned long *windowIconData;
 size_t windowIconLength;
-int (*windowRescueHook)();
 int (*windowSwitchHook)(char *reason, size_t reasonSize) = ScreenToggle;
 
 static std::atomic<int> closeRequested;
 static std::atomic<int> focusOut;
 static std::atomic<int> switchAsked;
 static std::atomic<int> shotAsked;
-static std::atomic<int> endingNow;
-static std::atomic<int> stopSignal;
-static std::atomic<int> eventsInstalled;   // and so served between frames from then on
+static std::atomic<int> eventsInstalled;
 // Per scancode: held now (so that a key's autorepeat asks nothing twice), and pressed since taken.
 static std::atomic<unsigned char> keyHeld[KEY_MAX];
 static std::atomic<unsigned char> keyPressed[KEY_MAX];
@@ -111,77 +107,11 @@ int WindowEventsReset()
     return 0;
 }
 
-static void WindowErrorWrite(const char *text)
-{
-    const ssize_t written = write(STDERR_FILENO, text, strlen(text));
-    (void)written;   // nowhere left to report a failure
-}
-
-// Only async-signal-safe calls: another thread may hold the library's lock, or be half way
-// through a call to the X server, and never come back.
-void WindowEndNow(const char *message)
-{
-    if (endingNow.exchange(1)) {
-        for (;;)
-            pause();   // the thread that came first ends the process
-    }
-    if (windowRescueHook)
-        windowRescueHook();
-    WindowErrorWrite(message);
-    WindowErrorWrite("\n");
-    _exit(1);
-}
-
 // Xlib's own handler calls exit(), whose clean-up waits for the library's X lock, held by the
 // thread that was presenting: the program aborts or hangs instead of ending.
 static int WindowDisplayLost(Display *)
 {
-    WindowEndNow("tessarin: lost the connection to the display");
-}
-
-// ---- A logout, kill or Ctrl+C ----
-
-static const int STOP_SIGNALS[] = {SIGTERM, SIGINT, SIGHUP};
-
-// Async-signal-safe. Until the game's thread serves the window nothing would carry the stop out,
-// so the signal takes its own course; the catcher is reset on entry, so a second one does too.
-static void WindowStopCaught(int sig)
-{
-    if (windowRescueHook)
-        windowRescueHook();
-    if (eventsInstalled) {
-        stopSignal = sig;
-        return;
-    }
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
-int WindowStopSignalsCatch()
-{
-    for (int sig : STOP_SIGNALS) {
-        struct sigaction catcher {};
-        catcher.sa_handler = WindowStopCaught;
-        catcher.sa_flags = SA_RESETHAND;
-        sigemptyset(&catcher.sa_mask);
-        sigaction(sig, &catcher, nullptr);
-    }
-    return 0;
-}
-
-// From the game's thread between frames: the library shuts the display down where nothing is
-// half drawn, and the process then ends by the signal, as its sender expects.
-[[noreturn]] static void WindowStopNow(int sig)
-{
-    fflush(nullptr);
-    allegro_exit();
-    signal(sig, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    pthread_sigmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    _exit(128 + sig);
+    StopNow("tessarin: lost the connection to the display");
 }
 
 static void WindowDisplayWatch()
@@ -243,9 +173,9 @@ int WindowEventsInstall()
     WindowIdentityMark();
     if (eventsInstalled)
         return 0;
-    // The library's own handlers shut the display down inside the signal, which crashes when the
-    // signal lands in the middle of a frame.
-    WindowStopSignalsCatch();
+    // Over the handlers the library just installed.
+    StopSignalsCatch();
+    StopServeStart();
     eventsInstalled = 1;
     set_close_button_callback(WindowCloseButton);
     keyboard_lowlevel_callback = WindowKeyEvent;
@@ -271,7 +201,7 @@ static int WindowSwitch()
         char message[256];
         snprintf(message, sizeof message, "tessarin: cannot switch the display (%s) nor go back",
                  reason);
-        WindowEndNow(message);
+        StopNow(message);
     }
     if (result > 0)
         fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
@@ -289,7 +219,7 @@ static int WindowFollow()
         char message[256];
         snprintf(message, sizeof message,
                  "tessarin: cannot follow the window's new size (%s) nor go back", reason);
-        WindowEndNow(message);
+        StopNow(message);
     }
     if (result == 2)
         fprintf(stderr, "tessarin: cannot follow the window's new size: %s; the game goes on as "
@@ -302,8 +232,7 @@ static int WindowFollow()
 
 int WindowServe()
 {
-    if (const int sig = stopSignal)
-        WindowStopNow(sig);
+    StopServe();
     int switched = WindowFollow();
     if (switchAsked.exchange(0))
         switched |= WindowSwitch();

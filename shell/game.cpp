@@ -5,18 +5,20 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/gamestate.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 
@@ -33,7 +35,12 @@ clock_t GameClockSystem()
 clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
-int (*gameFocusHook)();
+int gamePauseUnfocused;
+
+static int GameFocusLost()
+{
+    return gamePauseUnfocused && WindowFocusLost();
+}
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -43,21 +50,71 @@ clock_t GameTicksSince(clock_t start, clock_t now)
     return static_cast<clock_t>(static_cast<Unsigned>(now) - static_cast<Unsigned>(start));
 }
 
-int GameStart()
+static int TrailsFree()
 {
     for (int i = 0; i < TRAIL_COUNT; i++)
         TrailFree(i);
+    return 0;
+}
+
+static int WeaponsRemove()
+{
     for (int i = 0; i < WEAPON_SLOTS; i++)
         if (weapons[i])
             WeaponRemove(i);
-    SpecialsClear(0);
+    return 0;
+}
+
+static int SpecialsEnd()
+{
+    return SpecialsClear(0);
+}
+
+static int AmmoFill()
+{
     std::copy(ammoStart, ammoStart + WEAPON_KIND_COUNT, ammo);
-    SpriteReset();
-    // The status lines go first; the room drawing covers only the playfield above them.
-    WeaponSelect(WEAPON_ROCKET);
+    return 0;
+}
+
+// The status lines go first; the room drawing covers only the playfield above them.
+static int RocketSelect()
+{
+    return WeaponSelect(WEAPON_ROCKET);
+}
+
+static int RoomZeroEnter()
+{
     roomIndex = 0;
-    RoomEnter(0);
-    PlayerReset();
+    return RoomEnter(0);
+}
+
+static int (*const gameStarts[STATE_START_COUNT])() = {
+    nullptr,          // STATE_KEPT
+    nullptr,          // STATE_LEFTOVER
+    TrailsFree,       // STATE_TRAILS_FREED
+    WeaponsRemove,    // STATE_WEAPONS_REMOVED
+    SpecialsEnd,      // STATE_SPECIALS_CLEARED
+    AmmoFill,         // STATE_AMMO_FILLED
+    SpriteReset,      // STATE_SPRITES_RESET
+    RocketSelect,     // STATE_ROCKET_SELECTED
+    RoomZeroEnter,    // STATE_ROOM_ZERO_ENTERED
+    PlayerReset,      // STATE_SHIP_PLACED
+    ExplosionsInit,   // STATE_EFFECTS_EMPTIED
+};
+
+int GameStart()
+{
+    for (int start = 0; start < STATE_START_COUNT; start++)
+        if (gameStarts[start] && GameStateStartedBy(start))
+            gameStarts[start]();
+    return 0;
+}
+
+int GameLeftoversClear()
+{
+    for (int i = 0; i < stateTableCount; i++)
+        if (stateTables[i].start == STATE_LEFTOVER)
+            memset(stateTables[i].table, 0, stateTables[i].size);
     return 0;
 }
 
@@ -72,6 +129,7 @@ int GameStep()
     PlayerHitCheck(playerSprite);
     PickupCollect(playerSprite);
     ExplosionsUpdate();
+    InputEventsTake();
     KeyPoll();
     PlayerStep();
     return KeyDown(CONTROL_QUIT) ? 1 : 0;
@@ -96,11 +154,8 @@ static void GamePause()
 // Asleep while the window is in the background: only --desktop asks for this wait.
 static void GameFocusWait()
 {
-    while (gameFocusHook() && !WindowCloseRequested()) {
-        rest(FOCUS_NAP_MS);
-        KeyPoll();
-        WindowServe();
-    }
+    while (GameFocusLost() && !WindowCloseRequested())
+        InputWaitPass(FOCUS_NAP_MS);
 }
 
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
@@ -113,7 +168,7 @@ static int GameBetweenFrames()
         GamePause();
         waited = 1;
     }
-    if (gameFocusHook && gameFocusHook()) {
+    if (GameFocusLost()) {
         GameFocusWait();
         waited = 1;
     }
@@ -146,7 +201,6 @@ int GamePlay()
     // Loop times are counted from startTick, so they stay small however long the machine is up.
     const clock_t startTick = gameClock();
     clock_t nextTick = 0;
-    ExplosionsInit();
 
     for (;;) {
         const clock_t now = GameTicksSince(startTick, gameClock());
