@@ -22,6 +22,7 @@ BITMAP *drawTarget;
 
 static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
 static int screenAskedScale = 1;   // what ScreenOpen was asked for, SCALE_AUTO included
+static bool screenManagedFull;     // the window is the window manager's full screen
 
 BITMAP *ScreenTarget()
 {
@@ -171,6 +172,11 @@ int ScreenPictureSet(const ScreenMode *mode, char *reason, size_t reasonSize)
     return 0;
 }
 
+int ScreenFullShown()
+{
+    return !ScreenWindowed() || screenManagedFull;
+}
+
 int ScreenWindowed()
 {
     return gfx_driver ? is_windowed_mode() : 1;
@@ -282,7 +288,7 @@ static int ScreenSwitch(bool toFull, char *reason, size_t reasonSize)
     if (!screenFollowed)
         ScreenWindowPlaceKeep();
     if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
-        screenFollowed = false;
+        screenFollowed = screenManagedFull = false;
         ScreenWindowPlaceRestore();
         return 0;
     }
@@ -443,6 +449,7 @@ static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonS
         return 1;
     }
     screenFollowed = true;
+    screenManagedFull = full;
     if (!full)
         ScreenWindowPlaceRestore();
     XLOCK();

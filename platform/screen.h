@@ -70,6 +70,8 @@ int ScreenRelease();
 
 // Whether the screen is a window (with the plain mode, as the library chose).
 int ScreenWindowed();
+// Whether the picture fills the screen: the library's full screen, or the window manager's.
+int ScreenFullShown();
 
 // Switches a window to the full screen (the desktop's size, the largest scale that fits, centred
 // on black) or the full screen back to a window at the scale ScreenOpen was asked for. The picture

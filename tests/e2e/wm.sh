@@ -38,8 +38,12 @@ sized() {   # sized WINDOW WxH: true while the window has that size
 active() {   # active WINDOW: true while it has the focus
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
 }
-library_full() {   # true while the library's own full-screen window is up
-    xwininfo -root -tree | grep -q '"Tessarin".*1280x1024+0+0'
+managed_full() {   # managed_full WINDOW: true while it is the window manager's full screen
+    sized "$1" 1280x1024 && xprop -id "$1" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN
+}
+library_full() {   # library_full WINDOW: true while the library's own full screen stands in its place
+    xwininfo -id "$1" | grep -q 'Map State: IsUnMapped' &&
+        xwininfo -root -tree | grep -q '"Tessarin": ()  1280x1024+0+0'
 }
 grab() {   # grab FILE GEOMETRY: a part of the screen, brought back to 512x384
     import -window root -depth 8 -crop "$2" +repage "$work/grab.png" || fail "screenshot failed"
@@ -86,7 +90,7 @@ wait_for moved --timeout 5 || fail "the window cannot be moved from $placed"
 before=$(corner "$window")
 xdotool windowfocus "$window"
 switch_key alt Return
-wait_for library_full --timeout 5 \
+wait_for library_full "$window" --timeout 5 \
     || fail "Alt+Enter: no full screen"
 sleep 0.5
 switch_key F11
@@ -164,4 +168,19 @@ key_hold Escape 0.3
 key_hold Escape 0.3
 wait_end 10
 [ "$rc" = 0 ] || fail "--desktop: status $rc: $(cat "$work/err")"
+
+# --- --desktop --fullscreen starts in the window manager's full screen, not the library's.
+game_start -- --desktop --fullscreen --nosound --nopad
+wait_for named Tessarin --timeout 10 >/dev/null || fail "--desktop --fullscreen: no window"
+window=$(named Tessarin)
+# Followed, the window opens anew, and its state is asked for again: it must hold.
+wait_for managed_full "$window" --timeout 5 \
+    || fail "--desktop --fullscreen: the window is $(size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
+sleep 1
+managed_full "$window" || fail "--desktop --fullscreen: the full screen did not hold"
+! library_full "$window" || fail "--desktop --fullscreen: the library's full screen is up too"
+"$wmclose" "$window" || fail "could not send the close request"
+wait_end 10
+[ "$rc" = 0 ] || fail "--desktop --fullscreen: status $rc: $(cat "$work/err")"
+note "--desktop --fullscreen: the window manager's full screen from the start"
 echo "wm: ok"
