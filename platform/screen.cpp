@@ -421,23 +421,46 @@ static ScreenMode ScreenModeFollowing(int width, int height)
             (height - SCREEN_HEIGHT * scale) / 2};
 }
 
-// A new mode opens the window anew, which drops the window manager's states: they are asked
-// for again, and the window keeps its place.
-static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonSize)
+// The window manager's states that a new mode would drop.
+struct WmStates {
+    bool full, tall, wide;   // its full screen, maximized vertically, horizontally
+};
+
+static WmStates ScreenWmStatesRead(Window window)
 {
-    const Window window = ScreenWindowX();
     Atom states[32];
     XLOCK();
-    const int stateCount = ScreenAtomsRead(window, "_NET_WM_STATE", states, 32);
+    const int count = ScreenAtomsRead(window, "_NET_WM_STATE", states, 32);
+    const WmStates found = {ScreenAtomIn(states, count, "_NET_WM_STATE_FULLSCREEN"),
+                            ScreenAtomIn(states, count, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                            ScreenAtomIn(states, count, "_NET_WM_STATE_MAXIMIZED_HORZ")};
     XUNLOCK();
-    const bool full = ScreenAtomIn(states, stateCount, "_NET_WM_STATE_FULLSCREEN");
-    const bool tall = ScreenAtomIn(states, stateCount, "_NET_WM_STATE_MAXIMIZED_VERT");
-    const bool wide = ScreenAtomIn(states, stateCount, "_NET_WM_STATE_MAXIMIZED_HORZ");
+    return found;
+}
+
+static void ScreenWmStatesAsk(Window window, const WmStates &states)
+{
+    XLOCK();
+    if (states.full)
+        ScreenWmStateAsk(window, true, "_NET_WM_STATE_FULLSCREEN", nullptr);
+    if (states.tall || states.wide)
+        ScreenWmStateAsk(window, true, states.tall ? "_NET_WM_STATE_MAXIMIZED_VERT"
+                                                   : "_NET_WM_STATE_MAXIMIZED_HORZ",
+                         states.tall && states.wide ? "_NET_WM_STATE_MAXIMIZED_HORZ" : nullptr);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+// A new mode opens the window anew, which drops the window manager's states: they are asked
+// for again, and a window that is not its full screen keeps its place.
+static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonSize)
+{
+    const WmStates states = ScreenWmStatesRead(ScreenWindowX());
     if (ScreenPictureKeep() != 0) {
         snprintf(reason, reasonSize, "out of memory for the picture");
         return 1;
     }
-    if (!full)
+    if (!states.full)
         ScreenWindowPlaceKeep();
     const ScreenMode before = screenMode;
     if (ScreenModeSetFitting(next) != 0 || ScreenModeTake(next) != 0) {
@@ -449,18 +472,10 @@ static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonS
         return 1;
     }
     screenFollowed = true;
-    screenManagedFull = full;
-    if (!full)
+    screenManagedFull = states.full;
+    if (!states.full)
         ScreenWindowPlaceRestore();
-    XLOCK();
-    if (full)
-        ScreenWmStateAsk(ScreenWindowX(), true, "_NET_WM_STATE_FULLSCREEN", nullptr);
-    if (tall || wide)
-        ScreenWmStateAsk(ScreenWindowX(), true, tall ? "_NET_WM_STATE_MAXIMIZED_VERT"
-                                                     : "_NET_WM_STATE_MAXIMIZED_HORZ",
-                         tall && wide ? "_NET_WM_STATE_MAXIMIZED_HORZ" : nullptr);
-    XFlush(_xwin.display);
-    XUNLOCK();
+    ScreenWmStatesAsk(ScreenWindowX(), states);
     return 0;
 }
 

@@ -124,11 +124,13 @@ done
 key_hold space
 wait_state game 5
 switch_key alt Return
-wait_for sized "$window" 1280x1024 --timeout 5 || fail "--desktop Alt+Enter: the window is $(size "$window")"
-xprop -id "$window" _NET_WM_STATE | grep -q _NET_WM_STATE_FULLSCREEN \
-    || fail "--desktop Alt+Enter: not the window manager's full screen: $(xprop -id "$window" _NET_WM_STATE)"
+wait_for managed_full "$window" --timeout 5 \
+    || fail "--desktop Alt+Enter: the window is $(size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
 geometry=$FULL_PICTURE
 wait_state game 5
+# Followed, the window opens anew, and its state is asked for again: it must hold.
+sleep 0.5
+managed_full "$window" || fail "--desktop Alt+Enter: the full screen did not hold"
 import -window root -depth 8 "$work/full.png"
 [ "$(lit_in "$work/full.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full.png" "$FULL_PICTURE")" ] \
     || fail "--desktop Alt+Enter: something is drawn outside the centred picture"
