@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "shell/game.h"
 #include "tests/fixture.h"
 
 // The screen's logic alone: presses in, settings and the line under the rows out.
@@ -361,6 +362,7 @@ protected:
         SettingsSaveStop();
         KeyBindingsReset();
         soundVolume = SOUND_VOLUME_DEFAULT;
+        gamePauseUnfocused = 0;
         WindowEventsReset();
         TempFolderTest::TearDown();
     }
@@ -379,9 +381,9 @@ TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
     GameOptions options{};
     SettingsDefaults(&options);
     ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
-    // Down to fire, a second key for it, then out.
-    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
-               KEY_DOWN, KEY_ENTER, KEY_LCONTROL, 0, KEY_ESC};
+    // Down to the pause in the background and on, down to fire, a second key for it, then out.
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_LCONTROL, 0, KEY_ESC};
     int boundBeforeLeaving = 0;
     atPoll = [&](size_t poll) {
         if (poll == presses.size() - 1)
@@ -390,7 +392,8 @@ TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
     EXPECT_EQ(SetupShow(&options), 0);
     EXPECT_EQ(boundBeforeLeaving, KEY_LCONTROL) << "the key did not apply while on the screen";
     EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_LCONTROL);
-    EXPECT_EQ(Text(file), "# mine\nkey.fire = LCONTROL, SPACE # shoot\n");
+    EXPECT_EQ(gamePauseUnfocused, 1);
+    EXPECT_EQ(Text(file), "# mine\nkey.fire = LCONTROL, SPACE # shoot\npause-unfocused = yes\n");
 }
 
 TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
@@ -402,7 +405,11 @@ TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
     ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
     presses = {KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_ESC, 0, 0, KEY_ESC};
     std::string shown;
+    const int shots = soundRequests[SOUND_SHOOT];
+    int volumeOfTheShot = -1;
     atPoll = [&](size_t poll) {
+        if (poll == 3)
+            volumeOfTheShot = soundRequests[SOUND_SHOOT] == shots + 1 ? soundVolume : -1;
         if (poll == 5)
             shown = setupState.message;
     };
@@ -410,6 +417,7 @@ TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
     EXPECT_EQ(SetupShow(&options), -1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(options.volume, 90) << "the volume still applies";
+    EXPECT_EQ(volumeOfTheShot, 90) << "one shot sound, at the new volume";
     EXPECT_NE(shown.find("cannot save the settings in"), std::string::npos) << shown;
     EXPECT_EQ(polls, presses.size()) << "the first Esc left the screen";
     EXPECT_EQ(err, "tessarin: " + shown + "\n") << "one line on standard error, the screen's";
