@@ -530,6 +530,18 @@ static int Leave(int *failedOnce)
     return 0;
 }
 
+// A switch by F11 or Alt+Enter, or one refused, shows on the display row. Returns 1 when the
+// screen is now the other one.
+static int DisplayFollowed(GameOptions *options)
+{
+    if (ScreenWindowed() == setupState.windowed)
+        return 0;
+    setupState.windowed = ScreenWindowed();
+    setupState.settings.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+    static_cast<Settings &>(*options) = setupState.settings;
+    return 1;
+}
+
 int SetupShow(GameOptions *options)
 {
     SetupBegin(options, ScreenWindowed());
@@ -542,13 +554,8 @@ int SetupShow(GameOptions *options)
         const int modeBefore = setupState.mode;
         InputWaitPoll();
         int pressed = 0;
-        // A switch by F11 or Alt+Enter shows on the display row.
-        if (ScreenWindowed() != setupState.windowed) {
-            setupState.windowed = ScreenWindowed();
-            setupState.settings.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
-            static_cast<Settings &>(*options) = setupState.settings;
+        if (DisplayFollowed(options))
             pressed = 1;
-        }
         const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &pressed);
         // The close button leaves whatever the save did.
         if (leave && (Leave(&failed) || WindowCloseRequested()))

@@ -35,7 +35,7 @@ struct SetupRow {
     int Settings::*field;        // all but SETUP_CONTROL
     int low, high, step;         // SETUP_NUMBER
     int effect;                  // SetupEffect
-    int control;                 // SETUP_CONTROL: a Control, or PAD_NEXT_WEAPON, PAD_PREVIOUS_WEAPON
+    int control;                 // SETUP_CONTROL: a Control, PAD_NEXT_WEAPON or PAD_PREVIOUS_WEAPON
 };
 
 constexpr int SETUP_VALUE_ROWS = 6;

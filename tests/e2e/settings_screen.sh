@@ -119,7 +119,8 @@ wait_for eval '[ "$(window_size)" = 512x384 ]' --timeout 5 || fail "scale 1x: th
 geometry=512x384+0+0
 grab "$work/one.png"
 # The same picture at 1x as at 2x, but for the scale's own value.
-same_pixels "$work/auto.png" "$work/one.png" 512x48+0+0 && same_pixels "$work/auto.png" "$work/one.png" 512x320+0+64 \
+same_pixels "$work/auto.png" "$work/one.png" 512x48+0+0 \
+    && same_pixels "$work/auto.png" "$work/one.png" 512x320+0+64 \
     || fail "the settings screen is drawn otherwise at 1x than at 2x"
 ! same_pixels "$work/auto.png" "$work/one.png" || fail "the scale row still says auto at 1x"
 press Left    # back to auto: unchanged in the file
