@@ -28,6 +28,7 @@ int SetupBegin(const Settings *settings, int windowed)
     setupState.column = SETUP_COLUMN_KEYS;
     setupState.mode = SETUP_BROWSE;
     setupState.windowed = windowed != 0;
+    setupState.altHeld = 0;
     setupState.message[0] = 0;
     return 0;
 }
@@ -169,6 +170,7 @@ static int SharedWith(int control, int column, int entry)
 
 static int Bind(int entry)
 {
+    setupState.altHeld = 0;
     const int control = Chosen().control;
     const int column = setupState.column;
     setupState.mode = SETUP_BROWSE;
@@ -296,6 +298,20 @@ int SetupKeyPress(int code)
         Say("%s stays the game's own: press another key", KeyLabelOf(code));
         return SETUP_STAY;
     }
+    // Alt may begin an Alt+Enter, which stays the display's: it is bound once let go alone.
+    if (code == KEY_ALT || code == KEY_ALTGR) {
+        setupState.altHeld = code;
+        return SETUP_STAY;
+    }
+    return Bind(code);
+}
+
+int SetupAltLetGo(int withEnter)
+{
+    const int code = setupState.altHeld;
+    setupState.altHeld = 0;
+    if (!code || withEnter || setupState.mode != SETUP_WAIT_KEY)
+        return SETUP_STAY;
     return Bind(code);
 }
 
@@ -497,9 +513,10 @@ static int ResultTake(int result, GameOptions *options)
     return result == SETUP_LEAVE;
 }
 
-// Every key and pad input pressed since the last pass, in turn. Returns 1 when one of them
-// leaves the screen; *pressed says whether there were any.
-static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
+// Every key and pad input pressed since the last pass, in turn, and an Alt let go. Returns 1
+// when one of them leaves the screen; *pressed says whether there were any.
+static int PressesTake(GameOptions *options, unsigned *padHeld, int *altWithEnter,
+                       int *pressed)
 {
     for (int code = 1; code < KEY_MAX; code++)
         if (WindowKeyPressTake(code)) {
@@ -507,6 +524,12 @@ static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
             if (ResultTake(SetupKeyPress(code), options))
                 return 1;
         }
+    *altWithEnter = setupState.altHeld && (*altWithEnter || key[KEY_ENTER] || key[KEY_ENTER_PAD]);
+    if (setupState.altHeld && !key[setupState.altHeld]) {
+        *pressed = 1;
+        ResultTake(SetupAltLetGo(*altWithEnter), options);
+        *altWithEnter = 0;
+    }
     const unsigned held = PadInputsDown();
     const unsigned fresh = held & ~*padHeld;
     *padHeld = held;
@@ -547,6 +570,7 @@ int SetupShow(GameOptions *options)
     SetupBegin(options, ScreenWindowed());
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
+    int altWithEnter = 0;
     int failed = 0;
     clock_t waitStart = 0;
     SetupDraw();
@@ -556,7 +580,7 @@ int SetupShow(GameOptions *options)
         int pressed = 0;
         if (DisplayFollowed(options))
             pressed = 1;
-        const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &pressed);
+        const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &altWithEnter, &pressed);
         // The close button leaves whatever the save did.
         if (leave && (Leave(&failed) || WindowCloseRequested()))
             return failed ? -1 : 0;

@@ -68,6 +68,7 @@ struct SetupState {
     int column;            // SetupColumn, on a control row
     int mode;              // SetupMode
     int windowed;          // the screen now, which the display row shows
+    int altHeld;           // KEY_ALT or KEY_ALTGR pressed while waiting for a key, not yet bound
     char message[SETUP_MESSAGE_MAX];   // the lines under the rows
 };
 extern SetupState setupState;
@@ -83,6 +84,9 @@ int SetupKeyPress(int code);
 int SetupPadPress(int input);
 // A wait for a key or a pad input given up.
 int SetupCancel();
+// Alt or AltGr pressed while waiting for a key, now let go: bound, unless Enter came with it
+// (Alt+Enter, the display's).
+int SetupAltLetGo(int withEnter);
 
 // The 512x384 picture of the screen as setupState has it.
 int SetupDraw();

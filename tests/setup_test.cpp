@@ -258,6 +258,32 @@ TEST_F(SetupTest, RebindingIsCancelledOrRefusedForTheGamesOwnKeys)
     }
 }
 
+// Alt may begin an Alt+Enter: it waits to be let go, and is bound only when Enter did not come.
+TEST_F(SetupTest, AltIsBoundOnlyWhenLetGoAlone)
+{
+    for (const bool withEnter : {false, true}) {
+        SCOPED_TRACE(withEnter ? "Alt+Enter" : "Alt alone");
+        SetupBegin(&start, 1);
+        Choose("Fire");
+        SetupKeyPress(KEY_ENTER);
+        EXPECT_EQ(SetupKeyPress(KEY_ALT), SETUP_STAY);
+        EXPECT_EQ(Keys(CONTROL_FIRE), std::vector<int>{KEY_SPACE}) << "bound while still held";
+        EXPECT_EQ(SetupAltLetGo(withEnter), withEnter ? SETUP_STAY : SETUP_CHANGED);
+        const std::vector<int> want =
+            withEnter ? std::vector<int>{KEY_SPACE} : std::vector<int>{KEY_ALT, KEY_SPACE};
+        EXPECT_EQ(Keys(CONTROL_FIRE), want);
+        EXPECT_EQ(setupState.mode, withEnter ? SETUP_WAIT_KEY : SETUP_BROWSE);
+    }
+    // Another key while Alt is held is the one bound; Alt let go then changes nothing.
+    SetupBegin(&start, 1);
+    Choose("Fire");
+    SetupKeyPress(KEY_ENTER);
+    SetupKeyPress(KEY_ALTGR);
+    SetupKeyPress(KEY_X);
+    EXPECT_EQ(SetupAltLetGo(0), SETUP_STAY);
+    EXPECT_EQ(Keys(CONTROL_FIRE), (std::vector<int>{KEY_X, KEY_SPACE}));
+}
+
 // Quit keeps a key whatever is pressed: Delete leaves its first, a new key comes before the old.
 TEST_F(SetupTest, QuitNeverLosesItsLastKey)
 {
@@ -421,4 +447,50 @@ TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
     EXPECT_NE(shown.find("cannot save the settings in"), std::string::npos) << shown;
     EXPECT_EQ(polls, presses.size()) << "the first Esc left the screen";
     EXPECT_EQ(err, "tessarin: " + shown + "\n") << "one line on standard error, the screen's";
+}
+
+// Alt+Enter while waiting for a key switches the display and binds nothing: the wait goes on
+// and the next key is the one bound. Alt alone, let go, is bound.
+TEST_F(SetupShowTest, AltEnterWhileWaitingSwitchesAndBindsNothing)
+{
+    GameOptions options{};
+    SettingsDefaults(&options);
+    static int switches;
+    switches = 0;
+    windowSwitchHook = [](char *, size_t) {
+        switches++;
+        return 0;
+    };
+    constexpr int ALT_ENTER = -1;   // Alt held for polls, Enter pressed within
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_ENTER, ALT_ENTER, 0, 0, 0, 0, 0, KEY_X, 0, KEY_ENTER, KEY_ALT, 0,
+               KEY_ESC};
+    const size_t altAt = 10;
+    testKeyHook = [&, hook = testKeyHook] {
+        // Alt down over five polls from altAt, Enter pressed in the third of them.
+        const bool altDown = polls >= altAt && polls < altAt + 5;
+        key[KEY_ALT] = altDown;
+        key[KEY_ENTER] = polls == altAt + 2;
+        if (polls == altAt) {
+            WindowKeyEvent(KEY_ALT);
+            polls++;
+            return;
+        }
+        if (polls == altAt + 2) {
+            WindowKeyEvent(KEY_ENTER);
+            WindowKeyEvent(KEY_ENTER | 0x80);
+        }
+        if (polls == altAt + 5)
+            WindowKeyEvent(KEY_ALT | 0x80);
+        hook();
+    };
+    EXPECT_EQ(SetupShow(&options), 0);
+    windowSwitchHook = ScreenToggle;
+    key[KEY_ALT] = 0;
+    key[KEY_ENTER] = 0;
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_ALT) << "Alt alone, let go, is bound";
+    EXPECT_EQ(options.keys[CONTROL_FIRE][1], KEY_X) << "the wait ended at Alt+Enter";
+    EXPECT_EQ(options.keys[CONTROL_FIRE][2], KEY_SPACE);
+    EXPECT_EQ(options.keys[CONTROL_FIRE][3], 0);
 }
