@@ -75,10 +75,10 @@ static int ValueChange(int direction)
     const int before = value;
     switch (row.kind) {
     case SETUP_DISPLAY:
-        value = setupState.windowed ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW;
-        setupState.windowed = !setupState.windowed;
+        // Only asked for: the row and the setting follow the screen once it has switched.
         return SETUP_CHANGED;
     case SETUP_SCALE:
+        setupState.scaleBefore = value;
         value = ScaleStepped(value, direction);
         break;
     case SETUP_NUMBER:
@@ -461,6 +461,16 @@ int SetupDraw()
 
 // ---- What a change sets going ----
 
+// A scale the screen refuses (one line on standard error says why) is no change: the row and
+// the file keep the one the window has.
+static void ScaleApply()
+{
+    if (WindowRescale(setupState.settings.scale))
+        return;
+    setupState.settings.scale = setupState.scaleBefore;
+    Say("Scale: refused, see the terminal");
+}
+
 static void EffectApply(int effect)
 {
     const Settings &settings = setupState.settings;
@@ -469,7 +479,7 @@ static void EffectApply(int effect)
         WindowSwitchAsk();
         break;
     case SETUP_EFFECT_SCALE:
-        WindowRescale(settings.scale);
+        ScaleApply();
         break;
     case SETUP_EFFECT_SOUND:
         SoundPlay(SOUND_SHOOT);
@@ -494,6 +504,7 @@ static void ChangeApply(GameOptions *options)
     static_cast<Settings &>(*options) = setupState.settings;
     SettingsTake(options);
     EffectApply(Chosen().effect);
+    static_cast<Settings &>(*options) = setupState.settings;
 }
 
 // ---- The loop ----
@@ -553,8 +564,9 @@ static int Leave(int *failedOnce)
     return 0;
 }
 
-// A switch by F11 or Alt+Enter, or one refused, shows on the display row. Returns 1 when the
-// screen is now the other one.
+// A switch, from the display row, F11 or Alt+Enter, shows on the row and sets the display mode
+// as a switch in a game does; one refused changes nothing. Returns 1 when the screen is now the
+// other one.
 static int DisplayFollowed(GameOptions *options)
 {
     if (ScreenWindowed() == setupState.windowed)

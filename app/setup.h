@@ -11,7 +11,7 @@
 
 // What a row holds and how it changes.
 enum SetupRowKind {
-    SETUP_DISPLAY,   // window or full screen, whichever the screen is not
+    SETUP_DISPLAY,   // window or full screen as the screen is: a change asks for the switch
     SETUP_SCALE,     // 1 to SCALE_MAX, then auto, round again
     SETUP_NUMBER,    // low to high in steps, stopping at either end
     SETUP_YES,       // yes or no: the field is 1 for yes
@@ -69,6 +69,7 @@ struct SetupState {
     int mode;              // SetupMode
     int windowed;          // the screen now, which the display row shows
     int altHeld;           // KEY_ALT or KEY_ALTGR pressed while waiting for a key, not yet bound
+    int scaleBefore;       // the scale before the last change, for one the screen refuses
     char message[SETUP_MESSAGE_MAX];   // the lines under the rows
 };
 extern SetupState setupState;

@@ -176,18 +176,16 @@ TEST_F(SetupTest, ValuesWrapOrStopAtTheirLimits)
     }
 }
 
-// The display row shows the screen as it is, whatever the file said (auto), and asks for the
-// other one.
-TEST_F(SetupTest, DisplaySwitchesToWhatTheScreenIsNot)
+// The display row asks for the switch and changes nothing itself: it shows the screen as it is.
+TEST_F(SetupTest, DisplayAsksForTheSwitchOnly)
 {
     Choose("Display");
-    ASSERT_EQ(setupState.settings.displayMode, DISPLAY_AUTO);
-    EXPECT_EQ(SetupKeyPress(KEY_RIGHT), SETUP_CHANGED);
-    EXPECT_EQ(setupState.settings.displayMode, DISPLAY_FULLSCREEN);
-    EXPECT_EQ(setupState.windowed, 0);
+    for (int press : {KEY_RIGHT, KEY_LEFT, KEY_ENTER}) {
+        EXPECT_EQ(SetupKeyPress(press), SETUP_CHANGED);
+        EXPECT_EQ(setupState.windowed, 1);
+    }
     EXPECT_EQ(SetupPadPress(PAD_A), SETUP_CHANGED);
-    EXPECT_EQ(setupState.settings.displayMode, DISPLAY_WINDOW);
-    EXPECT_EQ(setupState.windowed, 1);
+    EXPECT_EQ(memcmp(&setupState.settings, &start, sizeof start), 0);
 }
 
 TEST_F(SetupTest, RebindingPutsTheNewKeyFirstAndKeepsTheOthers)
@@ -493,4 +491,39 @@ TEST_F(SetupShowTest, AltEnterWhileWaitingSwitchesAndBindsNothing)
     EXPECT_EQ(options.keys[CONTROL_FIRE][1], KEY_X) << "the wait ended at Alt+Enter";
     EXPECT_EQ(options.keys[CONTROL_FIRE][2], KEY_SPACE);
     EXPECT_EQ(options.keys[CONTROL_FIRE][3], 0);
+}
+
+// Without a display mode the scale and the display are refused: the rows keep what the screen
+// has, the file keeps nothing, and standard error says why.
+TEST_F(SetupShowTest, ARefusedScaleOrSwitchLeavesTheRowAsTheScreenIs)
+{
+    const std::filesystem::path file = folder / "tessarin.conf";
+    std::ofstream(file) << "scale = 1\n";
+    GameOptions options{};
+    SettingsDefaults(&options);
+    ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
+    static int switches;
+    switches = 0;
+    windowSwitchHook = [](char *reason, size_t size) {
+        switches++;
+        snprintf(reason, size, "refused");
+        return 1;
+    };
+    presses = {KEY_RIGHT, 0, KEY_DOWN, KEY_RIGHT, 0, KEY_ESC};
+    std::string said;
+    atPoll = [&](size_t poll) {
+        if (poll == 5)
+            said = setupState.message;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetupShow(&options), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    windowSwitchHook = ScreenToggle;
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(options.displayMode, DISPLAY_AUTO) << "a refused switch changed the display mode";
+    EXPECT_EQ(options.scale, 1);
+    EXPECT_EQ(Text(file), "scale = 1\n");
+    EXPECT_EQ(said, "Scale: refused, see the terminal");
+    EXPECT_NE(err.find("cannot switch the display: refused"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot change the scale"), std::string::npos) << err;
 }
