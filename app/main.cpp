@@ -7,11 +7,12 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
-#include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/folders.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
@@ -76,31 +77,8 @@ static void DesktopHooksSet()
     gamePauseShown = gameOptions.desktop;
 }
 
-// The menu's choices until it says quit (or the close button does); a game recorded when asked.
-static void MenuLoop()
+static int Play()
 {
-    while (!WindowCloseRequested()) {
-        switch (MenuShow()) {
-        case MENU_QUIT:
-            return;
-        case MENU_SETTINGS:
-            SetupShow(&gameOptions);
-            break;
-        default:
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
-    }
-}
-
-int main(int argc, char **argv)
-{
-    // Before the library starts: a wrong argument must not open a window first.
-    const int status = OptionsParse(argc, argv, stdout, stderr);
-    if (status != OPTIONS_PLAY)
-        return status;
     // Looked up now, while a lookup is safe: a signal handler may need a folder later.
     FolderResolveAll();
     SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
@@ -121,6 +99,8 @@ int main(int argc, char **argv)
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
+        // Ticks whose edges are known, so that the idle sleep ends when the step falls due.
+        gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
@@ -137,8 +117,7 @@ int main(int argc, char **argv)
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        // The close button quits from the title or the menu, and after a game it ended.
-        MenuLoop();
+        SessionMenuLoop(gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame : GamePlay);
     }
     // Anything a failed write left unsaved is tried once more.
     SettingsSave(&gameOptions, nullptr, 0);
@@ -148,5 +127,13 @@ int main(int argc, char **argv)
         SoundStop();
     SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    OptionsOutputOpen();
+    // Before the library starts: a wrong argument must not open a window first.
+    const int status = OptionsParse(argc, argv, stdout, stderr);
+    return OptionsOutputClose(status != OPTIONS_PLAY ? status : Play());
 }
 END_OF_MAIN()
