@@ -12,7 +12,8 @@ cd "$(dirname "$0")"
 # dpkg-buildflags); the tests, the tools they run and the package checks need the rest.
 PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev libsdl2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils alsa-utils
-               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian)
+               clang libclang-rt-14-dev clang-format file desktop-file-utils appstream mandoc man-db
+               lintian)
 
 install_missing() {   # install_missing PACKAGE...
     local missing=()
