@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "rooms/room.h"
@@ -15,7 +16,6 @@
 #include "shell/game.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 static void BenchNoPoll() {}

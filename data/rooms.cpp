@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // The 73 room maps, 16 codes a row, 10 rows a room. What each code depicts is in tiles.cpp.
-#include "rooms/room.h"
+#include "rooms/map.h"
 
 // Rooms 15, 39 and 72 are the same crossroads, open on all four edges.
 #define CROSSROADS \

@@ -2,7 +2,7 @@
 // What each tile code of the room maps depicts. The tile sheet draws code k at
 // (36 * (k % 16), 36 * (k / 16)). "Open X" names the side on which the piece meets empty space
 // in the maps; every piece is solid.
-#include "rooms/room.h"
+#include "rooms/map.h"
 
 const char *const tileNames[TILE_CODES] = {
     "empty",                                   // 0

@@ -16,10 +16,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "effects/explosion.h"
 #include "platform/window.h"
 #include "shell/game.h"
 #include "shell/player.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

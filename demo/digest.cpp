@@ -5,6 +5,7 @@
 // ran before it in the process.
 #include "demo/digest.h"
 
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -12,7 +13,6 @@
 #include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

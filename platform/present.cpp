@@ -4,8 +4,6 @@
 // the band blitted.
 #include "platform/present.h"
 
-#include <allegro/internal/aintern.h>   // the library's own 16- to 32-bit converter
-
 #include <cstdint>
 #include <cstring>
 
@@ -63,37 +61,29 @@ static void Layout16Match()
     _rgb_b_shift_16 = redHigh ? 0 : 11;
 }
 
-// The converter keeps its table in one shared place, which the display driver uses too while it
-// converts a 15- or 16-bit screen (or any screen for an 8-bit display); borrowing it then would
-// free the driver's.
-static bool ConverterFree()
+// The levels with which the library shows a 16-bit screen on a 32-bit display, as its converter
+// gives them: red and blue widen by repeating their top bits; green is the sum of a part for its
+// top three bits and one for its low three (so one off getg16's at half the levels). Written out,
+// they need none of the library's internals and leave the converter's shared table alone, which
+// the display driver uses for its own screens; the present test holds them to the converter.
+static const int GREEN_HIGH[8] = {0, 32, 64, 97, 129, 162, 194, 226};
+static const int GREEN_LOW[8] = {0, 4, 8, 12, 16, 20, 24, 29};
+
+static int Level5(int v)
 {
-    return !screen || is_memory_bitmap(screen) ||
-           (bitmap_color_depth(screen) == 32 && desktop_color_depth() == 32);
+    return v << 3 | v >> 2;
 }
 
-// Every 16-bit pixel through the converter with which the library shows a 16-bit screen on a
-// 32-bit display (its greens are one off getg16's at half the levels), then put in the screen's
-// layout. The converter takes red from the top five bits: each pixel goes in in that order.
-static int ColoursBuild()
+// Every 16-bit pixel as that colour, in the screen's layout.
+static void ColoursBuild()
 {
-    static uint16_t ordered[COLOURS];
     for (int v = 0; v < COLOURS; v++) {
         const int r = (v >> _rgb_r_shift_16) & 31;
         const int g = (v >> _rgb_g_shift_16) & 63;
         const int b = (v >> _rgb_b_shift_16) & 31;
-        ordered[v] = static_cast<uint16_t>(r << 11 | g << 5 | b);
+        colours[v] = static_cast<uint32_t>(
+            makecol32(Level5(r), GREEN_HIGH[g >> 3] + GREEN_LOW[g & 7], Level5(b)));
     }
-    COLORCONV_BLITTER_FUNC *convert = _get_colorconv_blitter(16, 32);
-    if (!convert)
-        return -1;
-    GRAPHICS_RECT from = {256, 256, 256 * 2, ordered};
-    GRAPHICS_RECT to = {256, 256, 256 * 4, colours};
-    convert(&from, &to);
-    _release_colorconv_blitter(convert);
-    for (uint32_t &c : colours)
-        c = static_cast<uint32_t>(makecol32(c >> 16 & 255, c >> 8 & 255, c & 255));
-    return 0;
 }
 
 int PresentPrepare(BITMAP *dest)
@@ -103,11 +93,8 @@ int PresentPrepare(BITMAP *dest)
     if (depth != 16 && depth != 32)
         return -1;
     if (depth == 32) {
-        if (!ConverterFree())
-            return -1;
         Layout16Match();
-        if (ColoursBuild() != 0)
-            return -1;
+        ColoursBuild();
     }
     preparedLayout = LayoutNow();
     // A line's length off a multiple of 4 KiB, so that copying one line to the next does not keep

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "rooms/map.h"
 #include "sprite/aim.h"
 #include "sprite/sprite.h"
 

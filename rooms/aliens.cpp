@@ -4,11 +4,11 @@
 
 #include <cstdlib>
 
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
-#include "rooms/room.h"
-#include "shell/player.h"
+#include "rooms/map.h"
+#include "ship/ship.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 
 int waveActive;
 int alienCount;

@@ -5,11 +5,10 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "rooms/room.h"
-#include "shell/player.h"
+#include "effects/explosion.h"
+#include "rooms/map.h"
+#include "ship/ship.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
-#include "weapons/weapon.h"
 
 int fountainActive;
 int fountainCount;
@@ -203,25 +202,6 @@ int PickupsUpdate()
         if (!PickupSupported(p))
             p.y += PICKUP_FALL;
         SpriteMoveXY(p.sprite, 0, p.x, p.y);
-    }
-    return 0;
-}
-
-int PickupCollect(int shipSprite)
-{
-    if (!pickupsActive || shipSprite < 1)
-        return 0;
-    for (Pickup &p : pickups) {
-        if (p.x <= 0 || !SpriteOverlap(shipSprite, p.sprite))
-            continue;
-        SpriteFree(p.sprite);
-        p.sprite = SPRITE_NONE;
-        p.x = -1;
-        pickupCount--;
-        if (p.kind == PICKUP_MACE)
-            WeaponCreate(playerX, playerY, 1, 0, WEAPON_MACE);
-        else
-            printf("Handling for this item not implemented!\n");
     }
     return 0;
 }

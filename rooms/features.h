@@ -74,7 +74,6 @@ int AnimTilesUpdate();
 int AnimTilesClear();
 int PickupAdd(int column, int row);
 int PickupsUpdate();
-int PickupCollect(int shipSprite);
 int PickupsClear();
 int BlockAdd(int opcode, int column, int row, unsigned char *map);
 int BlocksUpdate();

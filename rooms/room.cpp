@@ -8,26 +8,11 @@
 #include "platform/system.h"
 #include "rooms/roomscript.h"
 #include "sprite/sprite.h"
-#include "weapons/weapon.h"
-
-unsigned char roomMap[MAP_CELLS];
-
-// The game asks for room 73 after the last room and never stops counting: every index past
-// the table shows the last room, which is open all round, so the ship can fly on for ever.
-int RoomMapIndex(int index)
-{
-    if (index < 0)
-        return 0;
-    if (index >= ROOM_COUNT)
-        return ROOM_COUNT - 1;
-    return index;
-}
 
 int RoomEnter(int index)
 {
     memcpy(roomMap, rooms[RoomMapIndex(index)], MAP_CELLS);
     SpecialsParse(index, roomMap);
-    WeaponsRoomChange();
     RoomDraw(roomMap);
     return 0;
 }

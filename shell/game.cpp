@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <type_traits>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/screen.h"
 #include "platform/window.h"
@@ -16,7 +17,6 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

@@ -16,17 +16,6 @@ constexpr int PLAYER_SPEED = 2;          // pixels per step on each axis
 constexpr int BULLET_SPEED = 6;          // pixels per step
 constexpr int SPECIAL_HOLD_STEPS = 20;   // steps of held fire between specials
 
-int playerX;
-int playerY;
-int playerFacingLeft;
-int playerDirX;
-int playerDirY;
-int playerSprite = SPRITE_NONE;
-int roomIndex;
-int playerEntryEdge;
-int fireReady;
-int fireHeldSteps;
-
 int PlayerReset()
 {
     playerX = PLAYER_START_X;
@@ -47,6 +36,7 @@ static void PlayerLeaveRoom(int dx, int dy, int newEntryEdge)
     SpecialsClear(roomIndex);
     roomIndex++;
     RoomEnter(roomIndex);
+    WeaponsRoomChange();
     if (dx < 0)
         playerX = PLAYFIELD_WIDTH - PLAYER_SIZE;
     else if (dx > 0)

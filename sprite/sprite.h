@@ -74,5 +74,4 @@ int SpriteClipRect(int *x, int *y, int *width, int *height);
 
 // Collision tests (sprite/collide.cpp).
 int SpriteOffField(int handle, int x, int y);
-int SpriteHitsMap(int handle, int x, int y);
 int SpriteOverlap(int a, int b);

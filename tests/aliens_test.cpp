@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/room.h"
@@ -14,7 +15,6 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "demo/digest.h"
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
@@ -36,7 +37,6 @@
 #include "shell/title.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

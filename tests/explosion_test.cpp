@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-#include "weapons/explosion.h"
+#include "effects/explosion.h"
 
 #include <cstdint>
 #include <cstdlib>

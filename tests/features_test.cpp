@@ -6,13 +6,14 @@
 #include <string>
 #include <vector>
 
+#include "effects/explosion.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
+#include "weapons/combat.h"
 #include "weapons/weapon.h"
 
 namespace {

@@ -7,10 +7,11 @@
 #include <cstring>
 #include <unistd.h>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/pad.h"
-#include "platform/sound.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
@@ -22,7 +23,6 @@
 #include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

@@ -9,6 +9,7 @@
 #include <string>
 #include <type_traits>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/window.h"
 #include "rooms/aliens.h"
@@ -18,7 +19,6 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 namespace {

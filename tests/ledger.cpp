@@ -5,13 +5,13 @@
 
 #include <set>
 
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

@@ -6,13 +6,13 @@
 #include <functional>
 #include <string>
 
+#include "effects/explosion.h"
 #include "rooms/features.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "tests/ledger.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <vector>
 
+#include "effects/explosion.h"
 #include "platform/screen.h"
 #include "platform/system.h"
 #include "rooms/aliens.h"
@@ -16,7 +17,6 @@
 #include "tests/fixture.h"
 #include "tools/roomcheck/flightmodel.h"
 #include "tools/roomcheck/shipmodel.h"
-#include "weapons/explosion.h"
 
 namespace {
 

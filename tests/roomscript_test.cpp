@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -16,7 +17,6 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 
 #include "demo/demoplay.h"
+#include "effects/explosion.h"
 #include "rooms/room.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "tests/fixture.h"
 #include "tools/pilot/route.h"
-#include "weapons/explosion.h"
 
 namespace {
 

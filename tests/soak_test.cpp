@@ -8,6 +8,7 @@
 #include <random>
 #include <string>
 
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
@@ -17,7 +18,6 @@
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "tests/ledger.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 namespace {

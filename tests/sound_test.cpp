@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
+#include "effects/explosion.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 namespace fs = std::filesystem;

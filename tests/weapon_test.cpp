@@ -6,6 +6,7 @@
 #include <cstring>
 #include <string>
 
+#include "effects/explosion.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "rooms/aliens.h"
@@ -13,7 +14,6 @@
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 
 namespace {

@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
-// Combat: weapons against aliens and blocks, and the ship against aliens and alien bullets.
+// Combat: weapons against aliens and blocks, the ship against aliens and alien bullets, and the
+// ship taking pick-ups.
 #include "weapons/combat.h"
 
+#include <cstdio>
+
+#include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
-#include "shell/player.h"
+#include "ship/ship.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 // Kills every alien the weapon in slot overlaps, unless it is used up by the first one.
@@ -73,6 +76,25 @@ int PlayerHitCheck(int ship)
         ExplosionBurst(alienBullets[k].x, alienBullets[k].y);
         ExplosionBurst(playerX, playerY);
         AlienBulletRemove(k);
+    }
+    return 0;
+}
+
+int PickupCollect(int shipSprite)
+{
+    if (!pickupsActive || shipSprite < 1)
+        return 0;
+    for (Pickup &p : pickups) {
+        if (p.x <= 0 || !SpriteOverlap(shipSprite, p.sprite))
+            continue;
+        SpriteFree(p.sprite);
+        p.sprite = SPRITE_NONE;
+        p.x = -1;
+        pickupCount--;
+        if (p.kind == PICKUP_MACE)
+            WeaponCreate(playerX, playerY, 1, 0, WEAPON_MACE);
+        else
+            printf("Handling for this item not implemented!\n");
     }
     return 0;
 }

@@ -4,3 +4,5 @@
 
 int WeaponsHitTargets();
 int PlayerHitCheck(int ship);
+// The ship takes every pick-up it touches; a Mace pick-up gives it the Mace.
+int PickupCollect(int shipSprite);

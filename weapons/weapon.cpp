@@ -6,13 +6,14 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "effects/explosion.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "rooms/aliens.h"
-#include "shell/player.h"
+#include "rooms/map.h"
+#include "ship/ship.h"
 #include "sprite/aim.h"
 #include "sprite/sprite.h"
-#include "weapons/explosion.h"
 #include "weapons/trail.h"
 
 Weapon *weapons[WEAPON_SLOTS];

@@ -13,6 +13,7 @@
 
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "rooms/room.h"
 #include "shell/game.h"
@@ -23,7 +24,6 @@
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
 #include "tools/pilot/route.h"
-#include "weapons/explosion.h"
 
 namespace {
 

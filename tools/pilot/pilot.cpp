@@ -19,6 +19,7 @@
 
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/system.h"
 #include "rooms/aliens.h"
@@ -30,7 +31,6 @@
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
 #include "tools/pilot/route.h"
-#include "weapons/explosion.h"
 #include "weapons/weapon.h"
 
 constexpr uint32_t Bit(int control)

@@ -26,6 +26,7 @@
 
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/present.h"
 #include "platform/screen.h"
@@ -35,7 +36,6 @@
 #include "tools/pilot/expect.h"
 #include "tools/pilot/forked.h"
 #include "tools/screenshots/shots.h"
-#include "weapons/explosion.h"
 
 constexpr int PNG_PALETTE_MAX = 256;
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: MIT
 // Explosions and debris share one table; a slot with vx = 0 is an explosion, any other is debris.
-#include "weapons/explosion.h"
+#include "effects/explosion.h"
 
 #include <cmath>
 #include <cstdint>
