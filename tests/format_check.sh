@@ -3,7 +3,8 @@
 # The C++ sources are laid out as .clang-format says (data/ keeps its hand-laid tables: its own
 # .clang-format turns formatting off). Only clang-format 14 is asked: other versions break some
 # lines elsewhere, and the tree would never settle.
-#   format_check.sh SOURCE_FOLDER [FOLDER...]           check (the game's folders by default)
+#   format_check.sh SOURCE_FOLDER [FOLDER...]           check (by default the game's folders, as
+#                                                       tests/layout_check.sh --order lists them)
 #   format_check.sh --apply SOURCE_FOLDER [FOLDER...]   reformat those files in place
 set -u
 apply=0
@@ -14,7 +15,9 @@ fi
 cd "${1:?usage: format_check.sh [--apply] SOURCE_FOLDER [FOLDER...]}" || exit 1
 shift
 folders=("$@")
-[ ${#folders[@]} -gt 0 ] || folders=(platform sprite rooms weapons shell demo app data dist)
+if [ ${#folders[@]} -eq 0 ]; then
+    read -r -a folders <<<"$(bash tests/layout_check.sh . --order | sed 's/:.*//' | tr '\n' ' ')"
+fi
 
 tool=
 for candidate in clang-format-14 clang-format; do
