@@ -58,7 +58,6 @@ static void BenchRoom0()
     BenchKeysRelease();
     srand(1);
     GameStart();
-    ExplosionsInit();
     for (int i = 0; i < 200; i++)
         BenchStep();
 }

@@ -16,25 +16,13 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "effects/explosion.h"
 #include "platform/window.h"
 #include "shell/game.h"
 #include "shell/player.h"
-#include "weapons/trail.h"
-#include "weapons/weapon.h"
 
 DemoOutcome demoOutcomes[DEMO_GAME_MAX];
 
 // ---- Outcome and the controls a step reads ----
-
-int DemoLeftoversClear()
-{
-    bulletToggle = 0;
-    explosionTick = 0;
-    for (Trail &t : trails)
-        t.head = 0;
-    return 0;
-}
 
 static unsigned stepControls;
 
@@ -344,7 +332,7 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
     if (!exitHooked && atexit(DemoRecordExit) == 0)
         exitHooked = 1;
     DemoClear(seed);
-    DemoLeftoversClear();
+    GameLeftoversClear();
     recordShown.store(0);
     recordState.store(RECORD_ON);
     DemoRecordSignalsCatch();
@@ -526,7 +514,7 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
 
 int DemoPlayAll(int pace)
 {
-    DemoLeftoversClear();
+    GameLeftoversClear();
     srand(demoSeed);
     for (int g = 0; g < demoGameCount; g++)
         if (DemoPlayGame(g, pace, &demoOutcomes[g]) != 0)

@@ -60,12 +60,6 @@ int DemoPlayAll(int pace);
 int DemoControlsApply(unsigned controls);
 int DemoControlsRelease();
 
-// A game start leaves the bullet toggle, the effects tick and the trails' ring positions as the
-// previous game left them. This sets them as a fresh process has them, so that a demo recorded or
-// played after other games in one process starts as it does in a program just begun. Recording
-// and DemoPlayAll call it before their first game.
-int DemoLeftoversClear();
-
 // "demo: N steps, state XXXXXXXXXXXXXXXX\n" on standard output.
 int DemoLinePrint(const DemoOutcome *outcome);
 // The outcome of the game now in the tables: steps run, room, the digests.

@@ -1,17 +1,19 @@
 // SPDX-License-Identifier: MIT
-// The state digest, table by table. Every field is folded in by value in a fixed order: never raw
-// struct bytes (padding) and never pointers (weapon records are folded by what they hold).
+// The state digest, part by part, over the list of the game's state. A table of slots is folded
+// field by field in a fixed order: never raw struct bytes (padding) and never pointers (weapon
+// records are folded by what they hold); any other table, an int or an array of them or of bytes,
+// by its bytes.
 // What is folded is what the game still to come can read, so a game digests the same whatever
 // ran before it in the process.
 #include "demo/digest.h"
+
+#include <bit>
 
 #include "effects/explosion.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
-#include "rooms/room.h"
-#include "rooms/roomscript.h"
-#include "shell/player.h"
+#include "shell/gamestate.h"
 #include "sprite/sprite.h"
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
@@ -40,9 +42,8 @@ static uint64_t DigestInts(uint64_t d, const int *values, int count)
 // of an earlier game, and nothing reads it again before the slot is filled afresh. Where a sprite
 // was last drawn is left out too: a real-time game draws after a burst of catch-up steps where a
 // timed or headless one draws after every step, and nothing in the game reads it.
-static uint64_t DigestSprites()
+static uint64_t DigestSprites(uint64_t d)
 {
-    uint64_t d = DIGEST_BASIS;
     for (const Sprite &s : sprites) {
         d = DigestInt(d, s.type);
         if (s.type == -1)
@@ -53,13 +54,8 @@ static uint64_t DigestSprites()
     return d;
 }
 
-static uint64_t DigestFountain(uint64_t d)
+static uint64_t DigestFountainParticles(uint64_t d)
 {
-    d = DigestInt(d, fountainActive);
-    if (!fountainActive)
-        return d;
-    const int head[] = {fountainCount, fountainX, fountainY};
-    d = DigestInts(d, head, 3);
     for (const FountainParticle &p : fountainParticles) {
         d = DigestInt(d, p.x);
         if (p.x == -1)
@@ -72,10 +68,6 @@ static uint64_t DigestFountain(uint64_t d)
 
 static uint64_t DigestAnimTiles(uint64_t d)
 {
-    d = DigestInt(DigestInt(d, animTilesActive), animTileCount);
-    if (!animTilesActive)
-        return d;
-    d = DigestInt(d, animTileDelay);
     for (int i = 0; i < animTileCount && i < ANIM_TILE_COUNT; i++) {
         const AnimTile &t = animTiles[i];
         const int fields[] = {t.x, t.y, t.sprite, t.frame, t.dir};
@@ -86,7 +78,6 @@ static uint64_t DigestAnimTiles(uint64_t d)
 
 static uint64_t DigestPickups(uint64_t d)
 {
-    d = DigestInt(DigestInt(d, pickupsActive), pickupCount);
     // Absent is x = -1 once a pick-up was collected or cleared, but 0 in a table never used yet.
     for (const Pickup &p : pickups) {
         d = DigestInt(d, p.x > 0);
@@ -100,7 +91,6 @@ static uint64_t DigestPickups(uint64_t d)
 
 static uint64_t DigestBlocks(uint64_t d)
 {
-    d = DigestInt(DigestInt(d, blocksActive), blockCount);
     for (const Block &b : blocks) {
         d = DigestInt(d, b.sprite > 0);
         if (b.sprite <= 0)
@@ -113,7 +103,6 @@ static uint64_t DigestBlocks(uint64_t d)
 
 static uint64_t DigestDroppers(uint64_t d)
 {
-    d = DigestInt(DigestInt(d, droppersActive), dropperCount);
     for (const Dropper &p : droppers) {
         d = DigestInt(d, p.sprite > 0);
         if (p.sprite <= 0)
@@ -124,23 +113,8 @@ static uint64_t DigestDroppers(uint64_t d)
     return d;
 }
 
-static uint64_t DigestFeatures()
+static uint64_t DigestAliens(uint64_t d)
 {
-    uint64_t d = DigestFountain(DIGEST_BASIS);
-    d = DigestAnimTiles(d);
-    d = DigestPickups(d);
-    d = DigestBlocks(d);
-    return DigestDroppers(d);
-}
-
-// The wave's settings and its table mean something only while a wave is on.
-static uint64_t DigestAliens()
-{
-    uint64_t d = DigestInt(DigestInt(DIGEST_BASIS, waveActive), alienCount);
-    if (!waveActive)
-        return d;
-    const int head[] = {waveLimit, waveEdge, waveSpriteType, wavePath, waveFirstCell, waveEndCell};
-    d = DigestInts(d, head, 6);
     for (const Alien &a : aliens) {
         d = DigestInt(d, a.x);
         if (a.x == -1)
@@ -151,9 +125,8 @@ static uint64_t DigestAliens()
     return d;
 }
 
-static uint64_t DigestBullets()
+static uint64_t DigestBullets(uint64_t d)
 {
-    uint64_t d = DIGEST_BASIS;
     for (const AlienBullet &b : alienBullets) {
         d = DigestInt(d, b.sprite > 0);
         if (b.sprite <= 0)
@@ -165,9 +138,8 @@ static uint64_t DigestBullets()
 }
 
 // An empty slot folds a single 0; a live one a 1 and then its record.
-static uint64_t DigestWeapons()
+static uint64_t DigestWeapons(uint64_t d)
 {
-    uint64_t d = DigestInt(DigestInt(DIGEST_BASIS, bulletToggle), currentWeapon);
     for (const Weapon *w : weapons) {
         d = DigestInt(d, w != nullptr);
         if (!w)
@@ -182,9 +154,8 @@ static uint64_t DigestWeapons()
 
 // A trail's history is folded newest first: where in the ring the newest entry sits is only a
 // leftover of the slot's earlier trails. An entry not written since the trail began is its -1.
-static uint64_t DigestTrails()
+static uint64_t DigestTrails(uint64_t d)
 {
-    uint64_t d = DIGEST_BASIS;
     for (const Trail &t : trails) {
         d = DigestInt(d, t.inUse);
         if (!t.inUse)
@@ -202,9 +173,8 @@ static uint64_t DigestTrails()
     return d;
 }
 
-static uint64_t DigestEffects()
+static uint64_t DigestEffects(uint64_t d)
 {
-    uint64_t d = DigestInt(DigestInt(DIGEST_BASIS, explosionCount), explosionTick);
     for (const Explosion &e : explosions) {
         d = DigestInt(d, e.sprite > 0);
         if (e.sprite <= 0)
@@ -215,63 +185,57 @@ static uint64_t DigestEffects()
     return d;
 }
 
-static uint64_t DigestPlayer()
-{
-    const int fields[] = {playerX,      playerY,         playerFacingLeft,
-                          playerDirX,   playerDirY,      playerSprite,
-                          playerEntryEdge, fireReady,    fireHeldSteps};
-    return DigestInts(DIGEST_BASIS, fields, sizeof fields / sizeof fields[0]);
-}
+// The tables whose slots are folded by what they hold; every other table of the state is folded
+// byte by byte, which for an int is DigestInt.
+struct SlotDigester {
+    const void *table;
+    uint64_t (*fold)(uint64_t digest);
+};
 
-static uint64_t DigestAmmo()
-{
-    return DigestInts(DIGEST_BASIS, ammo, WEAPON_KIND_COUNT);
-}
+static const SlotDigester slotDigesters[] = {
+    {sprites, DigestSprites},                       // sprites
+    {fountainParticles, DigestFountainParticles},   // fountainParticles
+    {animTiles, DigestAnimTiles},                   // animTiles
+    {pickups, DigestPickups},                       // pickups
+    {blocks, DigestBlocks},                         // blocks
+    {droppers, DigestDroppers},                     // droppers
+    {aliens, DigestAliens},                         // aliens
+    {alienBullets, DigestBullets},                  // alienBullets
+    {weapons, DigestWeapons},                       // weapons
+    {trails, DigestTrails},                         // trails
+    {explosions, DigestEffects},                    // explosions
+};
 
-static uint64_t DigestRoom()
-{
-    return DigestInt(DIGEST_BASIS, roomIndex);
-}
+static_assert(std::endian::native == std::endian::little, "an int's bytes are DigestInt's order");
 
-static uint64_t DigestScript()
+static uint64_t DigestStateTable(uint64_t d, const StateTable &t)
 {
-    return DigestInt(DIGEST_BASIS, specialsCursor);
-}
-
-static uint64_t DigestMap()
-{
-    uint64_t d = DIGEST_BASIS;
-    for (unsigned char cell : roomMap)
-        d = DigestByte(d, cell);
+    if (t.when && !*t.when)
+        return d;
+    for (const SlotDigester &s : slotDigesters)
+        if (s.table == t.table)
+            return s.fold(d);
+    const auto *bytes = static_cast<const unsigned char *>(t.table);
+    for (size_t i = 0; i < t.size; i++)
+        d = DigestByte(d, bytes[i]);
     return d;
 }
-
-static uint64_t (*const tableDigesters[DIGEST_TABLE_COUNT])() = {
-    DigestSprites,    // DIGEST_SPRITES
-    DigestFeatures,   // DIGEST_FEATURES
-    DigestAliens,     // DIGEST_ALIENS
-    DigestBullets,    // DIGEST_BULLETS
-    DigestWeapons,    // DIGEST_WEAPONS
-    DigestTrails,     // DIGEST_TRAILS
-    DigestEffects,    // DIGEST_EFFECTS
-    DigestPlayer,     // DIGEST_PLAYER
-    DigestAmmo,       // DIGEST_AMMO
-    DigestRoom,       // DIGEST_ROOM
-    DigestScript,     // DIGEST_SCRIPT
-    DigestMap,        // DIGEST_MAP
-};
 
 uint64_t DigestTable(int table)
 {
     if (table < 0 || table >= DIGEST_TABLE_COUNT)
         return 0;
-    return tableDigesters[table]();
+    uint64_t d = DIGEST_BASIS;
+    for (int i = 0; i < stateTableCount; i++)
+        if (stateTables[i].digest == table)
+            d = DigestStateTable(d, stateTables[i]);
+    return d;
 }
 
 int DigestTables(uint64_t *tables)
 {
     for (int i = 0; i < DIGEST_TABLE_COUNT; i++)
-        tables[i] = tableDigesters[i]();
+        tables[i] = DigestTable(i);
     return 0;
 }
 

@@ -1,25 +1,12 @@
 // SPDX-License-Identifier: MIT
-// The state digest: 64-bit FNV-1a over every game table, field by field, so two runs of the
-// game can be compared by one number, and a difference traced to the table that holds it.
+// The state digest: 64-bit FNV-1a over every table of the game's state, field by field, so two
+// runs of the game can be compared by one number, and a difference traced to the part that holds
+// it (the parts are the list's, in shell/gamestate.h).
 #pragma once
 
 #include <cstdint>
 
-enum DigestTableId {
-    DIGEST_SPRITES,    // 0  the sprite table, without the draw pass's own bookkeeping
-    DIGEST_FEATURES,   // 1  fountain, animated tiles, pick-ups, blocks, droppers
-    DIGEST_ALIENS,     // 2  the wave and its aliens
-    DIGEST_BULLETS,    // 3  alien bullets
-    DIGEST_WEAPONS,    // 4  weapon slots with their records, bullet toggle, selected weapon
-    DIGEST_TRAILS,     // 5
-    DIGEST_EFFECTS,    // 6  explosions and debris, their count and tick
-    DIGEST_PLAYER,     // 7  the ship's globals
-    DIGEST_AMMO,       // 8
-    DIGEST_ROOM,       // 9  room index
-    DIGEST_SCRIPT,     // 10 room script cursor
-    DIGEST_MAP,        // 11 the current room map
-    DIGEST_TABLE_COUNT
-};
+#include "shell/gamestate.h"
 
 extern const char *const digestTableNames[DIGEST_TABLE_COUNT];   // demo/digestnames.cpp
 

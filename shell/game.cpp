@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <type_traits>
 
 #include "effects/explosion.h"
@@ -14,6 +15,7 @@
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/gamestate.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
@@ -43,21 +45,71 @@ clock_t GameTicksSince(clock_t start, clock_t now)
     return static_cast<clock_t>(static_cast<Unsigned>(now) - static_cast<Unsigned>(start));
 }
 
-int GameStart()
+static int TrailsFree()
 {
     for (int i = 0; i < TRAIL_COUNT; i++)
         TrailFree(i);
+    return 0;
+}
+
+static int WeaponsRemove()
+{
     for (int i = 0; i < WEAPON_SLOTS; i++)
         if (weapons[i])
             WeaponRemove(i);
-    SpecialsClear(0);
+    return 0;
+}
+
+static int SpecialsEnd()
+{
+    return SpecialsClear(0);
+}
+
+static int AmmoFill()
+{
     std::copy(ammoStart, ammoStart + WEAPON_KIND_COUNT, ammo);
-    SpriteReset();
-    // The status lines go first; the room drawing covers only the playfield above them.
-    WeaponSelect(WEAPON_ROCKET);
+    return 0;
+}
+
+// The status lines go first; the room drawing covers only the playfield above them.
+static int RocketSelect()
+{
+    return WeaponSelect(WEAPON_ROCKET);
+}
+
+static int RoomZeroEnter()
+{
     roomIndex = 0;
-    RoomEnter(0);
-    PlayerReset();
+    return RoomEnter(0);
+}
+
+static int (*const gameStarts[STATE_START_COUNT])() = {
+    nullptr,          // STATE_KEPT
+    nullptr,          // STATE_LEFTOVER
+    TrailsFree,       // STATE_TRAILS_FREED
+    WeaponsRemove,    // STATE_WEAPONS_REMOVED
+    SpecialsEnd,      // STATE_SPECIALS_CLEARED
+    AmmoFill,         // STATE_AMMO_FILLED
+    SpriteReset,      // STATE_SPRITES_RESET
+    RocketSelect,     // STATE_ROCKET_SELECTED
+    RoomZeroEnter,    // STATE_ROOM_ZERO_ENTERED
+    PlayerReset,      // STATE_SHIP_PLACED
+    ExplosionsInit,   // STATE_EFFECTS_EMPTIED
+};
+
+int GameStart()
+{
+    for (int start = 0; start < STATE_START_COUNT; start++)
+        if (gameStarts[start] && GameStateStartedBy(start))
+            gameStarts[start]();
+    return 0;
+}
+
+int GameLeftoversClear()
+{
+    for (int i = 0; i < stateTableCount; i++)
+        if (stateTables[i].start == STATE_LEFTOVER)
+            memset(stateTables[i].table, 0, stateTables[i].size);
     return 0;
 }
 
@@ -146,7 +198,6 @@ int GamePlay()
     // Loop times are counted from startTick, so they stay small however long the machine is up.
     const clock_t startTick = gameClock();
     clock_t nextTick = 0;
-    ExplosionsInit();
 
     for (;;) {
         const clock_t now = GameTicksSince(startTick, gameClock());

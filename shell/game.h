@@ -25,7 +25,13 @@ extern void (*gameIdleHook)(long ticksUntilDue);
 // window to have the focus again; a pause like the pause key's.
 extern int (*gameFocusHook)();
 
-int GameStart();   // everything before the loop: tables cleared, room 0 entered, ship placed
+// Everything before the loop, as the list of the game's state says: tables cleared, room 0
+// entered, ship placed, effects emptied.
+int GameStart();
+// A new game leaves the tables the list calls leftovers (the bullet toggle, the effects tick) as
+// the last game left them. This zeroes them, as a fresh process has them, so that a game recorded or played after other games in one
+// process starts as it does in a program just begun.
+int GameLeftoversClear();
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control or the close button; prints the two
                    // timing lines

@@ -20,6 +20,7 @@
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "shell/game.h"
+#include "shell/gamestate.h"
 #include "shell/player.h"
 #include "shell/title.h"
 #include "sprite/sprite.h"
@@ -46,49 +47,34 @@ static void TestKeyPoll()
         testKeyHook();
 }
 
-// Every table a test can leave behind, as the process starts with it. Restored before each test,
-// so that a test passes or fails alike whatever ran before it (gtest_shuffle included).
-struct TableBytes {
-    void *table;
-    size_t size;
-    std::vector<unsigned char> fresh;
-};
-
-#define TABLE(t) TableBytes{&(t), sizeof(t), {}}
-static TableBytes gameTables[] = {
-    TABLE(fountainActive), TABLE(fountainCount), TABLE(fountainX), TABLE(fountainY),
-    TABLE(fountainParticles), TABLE(animTilesActive), TABLE(animTileCount), TABLE(animTileDelay),
-    TABLE(animTiles), TABLE(pickupsActive), TABLE(pickupCount), TABLE(pickups),
-    TABLE(blocksActive), TABLE(blockCount), TABLE(blocks), TABLE(droppersActive),
-    TABLE(dropperCount), TABLE(droppers), TABLE(waveActive), TABLE(alienCount), TABLE(waveLimit),
-    TABLE(waveEdge), TABLE(waveSpriteType), TABLE(wavePath), TABLE(waveFirstCell),
-    TABLE(waveEndCell), TABLE(aliens), TABLE(alienBullets), TABLE(explosions),
-    TABLE(explosionCount), TABLE(explosionTick), TABLE(trails), TABLE(bulletToggle), TABLE(ammo),
-    TABLE(currentWeapon), TABLE(specialsCursor), TABLE(roomMap), TABLE(playerX), TABLE(playerY),
-    TABLE(playerFacingLeft), TABLE(playerDirX), TABLE(playerDirY), TABLE(playerSprite),
-    TABLE(roomIndex), TABLE(playerEntryEdge), TABLE(fireReady), TABLE(fireHeldSteps),
-    TABLE(soundRequests), TABLE(weaponAllocate), TABLE(keyBindings), TABLE(soundVolume),
-    TABLE(menuShown), TABLE(padBindings), TABLE(padDeadZonePercent),
-};
-#undef TABLE
+// Every table of the game's state as the process starts with it. Restored before each test, so
+// that a test passes or fails alike whatever ran before it (gtest_shuffle included).
+static std::vector<std::vector<unsigned char>> freshTables;
 
 static void GameTablesFreshKeep()
 {
-    for (TableBytes &t : gameTables) {
-        const auto *bytes = static_cast<const unsigned char *>(t.table);
-        t.fresh.assign(bytes, bytes + t.size);
+    freshTables.resize(stateTableCount);
+    for (int i = 0; i < stateTableCount; i++) {
+        const auto *bytes = static_cast<const unsigned char *>(stateTables[i].table);
+        freshTables[i].assign(bytes, bytes + stateTables[i].size);
     }
 }
 
 void TestGameTablesFresh()
 {
-    // Weapon records are the one thing held outside the tables; give them back first.
-    for (Weapon *&w : weapons) {
-        free(w);
-        w = nullptr;
+    // Records are the one thing held outside the tables; give them back first.
+    for (int i = 0; i < stateTableCount; i++) {
+        const StateTable &t = stateTables[i];
+        if (t.recordSize == 0)
+            continue;
+        for (size_t at = 0; at < t.size; at += sizeof(void *)) {
+            void *record;
+            memcpy(&record, static_cast<const unsigned char *>(t.table) + at, sizeof record);
+            free(record);
+        }
     }
-    for (TableBytes &t : gameTables)
-        memcpy(t.table, t.fresh.data(), t.size);
+    for (int i = 0; i < stateTableCount; i++)
+        memcpy(stateTables[i].table, freshTables[i].data(), stateTables[i].size);
     gameStepGate = nullptr;
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;

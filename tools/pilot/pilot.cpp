@@ -71,7 +71,6 @@ static void PilotGameStart(unsigned seed)
 {
     srand(seed);
     GameStart();
-    ExplosionsInit();
     pilotSteps.clear();
     pilotReplans = 0;
 }

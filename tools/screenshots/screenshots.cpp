@@ -209,10 +209,9 @@ static int FrameWrite(const std::string &path, const std::string &twicePath)
 // play by returning nonzero. The outcome is that of the steps run.
 static int DemoFramesPlay(const std::function<int(int)> &atFrame, DemoOutcome *outcome)
 {
-    DemoLeftoversClear();
+    GameLeftoversClear();
     srand(demoSeed);
     GameStart();
-    ExplosionsInit();
     const DemoGame &game = demoGames[0];
     int steps = 0;
     int stopped = 0;
