@@ -7,14 +7,18 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
+#include "platform/folders.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
+#include "platform/stop.h"
 #include "platform/system.h"
 #include "platform/window.h"
 #include "shell/game.h"
@@ -46,29 +50,36 @@ static int DemoFileClose()
     return -1;
 }
 
-// A switch between a window and the full screen changes where the game draws.
-static void SpriteTargetsRenew()
+// Whether the screen was a window at start-up or after the last switch.
+static int displayWindowed;
+
+// A switch between a window and the full screen changes where the game draws; under --desktop the
+// player's file keeps the new mode.
+static void DisplaySwitched()
 {
     SpriteSetTargets(ScreenTarget(), backBuffer);
+    if (ScreenWindowed() == displayWindowed)
+        return;   // refused: the mode before stands
+    displayWindowed = ScreenWindowed();
+    gameOptions.displayMode = displayWindowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+    SettingsSave(&gameOptions, nullptr, 0);
 }
 
 // The desktop's requests answered in every mode; --desktop adds the pause in the background and
 // the title a key skips.
 static void DesktopHooksSet()
 {
-    windowTargetHook = SpriteTargetsRenew;
-    if (gameOptions.pauseUnfocused)
-        gameFocusHook = WindowFocusLost;
-    if (gameOptions.desktop)
-        titleSkipHook = TitleSkipKeys;
+    displayWindowed = ScreenWindowed();
+    windowTargetHook = DisplaySwitched;
+    gamePauseUnfocused = gameOptions.pauseUnfocused;
+    titleSkip = gameOptions.desktop;
 }
 
-int main(int argc, char **argv)
+static int Play()
 {
-    // Before the library starts: a wrong argument must not open a window first.
-    const int status = OptionsParse(argc, argv, stdout, stderr);
-    if (status != OPTIONS_PLAY)
-        return status;
+    // Looked up now, while a lookup is safe: a signal handler may need a folder later.
+    FolderResolveAll();
+    SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
     const unsigned seed = static_cast<unsigned>(time(nullptr));
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
@@ -78,19 +89,19 @@ int main(int argc, char **argv)
         return 2;
     }
     // A recording is saved by whatever ends the program, from the moment its file exists.
-    windowRescueHook = DemoRecordRescue;
-    WindowStopSignalsCatch();
+    stopRescueHook = DemoRecordRescue;
+    StopSignalsCatch();
     if (DemoFileOpen(seed) != 0)
         return 2;
     SettingsTake(&gameOptions);
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
+        // Ticks whose edges are known, so that the idle sleep ends when the step falls due.
+        gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
-    if (gameOptions.demoMode == DEMO_RECORD)
-        DemoRecordSignalsCatch();
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
     DesktopHooksSet();
@@ -104,19 +115,23 @@ int main(int argc, char **argv)
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
         TitleShow();
-        // The close button quits from the title or the menu, and after a game it ended.
-        while (!WindowCloseRequested() && MenuShow() == MENU_PLAY) {
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
+        SessionMenuLoop(gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame : GamePlay);
     }
+    // Anything a failed write left unsaved is tried once more.
+    SettingsSave(&gameOptions, nullptr, 0);
     PadScriptClose();
     PadStop();
     if (!gameOptions.noSound)
         SoundStop();
     SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    OptionsOutputOpen();
+    // Before the library starts: a wrong argument must not open a window first.
+    const int status = OptionsParse(argc, argv, stdout, stderr);
+    return OptionsOutputClose(status != OPTIONS_PLAY ? status : Play());
 }
 END_OF_MAIN()

@@ -3,8 +3,10 @@
 #include "app/options.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -98,6 +100,7 @@ static const char *const HINT = "; try 'tessarin --help'";
 // stand, while either overrides what a file or --desktop set before it.
 static int displayTyped;
 static int printSettings;
+static int configGiven;
 
 int OptionsReset()
 {
@@ -198,6 +201,16 @@ static int DisplayOptionTake(int id, FILE *err)
     return OPTIONS_PLAY;
 }
 
+// The file's settings over those in force: the file is read whole before any of it applies.
+static int SettingsFileTake(const char *path, FILE *err)
+{
+    Settings read = gameOptions;
+    const int failure = SettingsFileRead(path, &read, err);
+    if (failure == 0)
+        static_cast<Settings &>(gameOptions) = read;
+    return failure;
+}
+
 // A file the player named must be there: without it the game would not be the one asked for.
 static int ConfigOptionTake(FILE *err)
 {
@@ -210,12 +223,13 @@ static int ConfigOptionTake(FILE *err)
         fprintf(err, "tessarin: file name too long for '--config'%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0) {
         fprintf(err, "tessarin: cannot read %s: %s\n", path, strerror(failure));
         return OPTIONS_USAGE_ERROR;
     }
     gameOptions.settingsRead = 1;
+    configGiven = 1;
     return OPTIONS_PLAY;
 }
 
@@ -232,7 +246,8 @@ static int DesktopOptionTake(FILE *err)
     char path[OPTIONS_PATH_MAX];
     if (SettingsUserPath(path, sizeof path) != 0)
         return OPTIONS_PLAY;
-    const int failure = SettingsFileRead(path, &gameOptions, err);
+    snprintf(gameOptions.settingsPath, sizeof gameOptions.settingsPath, "%s", path);
+    const int failure = SettingsFileTake(path, err);
     if (failure != 0 && failure != ENOENT && failure != ENOTDIR)
         fprintf(err, "tessarin: cannot read %s: %s; its settings are not used\n", path,
                 strerror(failure));
@@ -313,6 +328,7 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
     OptionsReset();
     displayTyped = DISPLAY_AUTO;
     printSettings = 0;
+    configGiven = 0;
     optind = 0;   // glibc: 0 starts a fresh scan, forgetting any earlier one
     opterr = 0;   // the messages are ours, one line each
     for (;;) {
@@ -330,9 +346,69 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
         fprintf(err, "tessarin: --test-pad-script cannot go with --nopad%s\n", HINT);
         return OPTIONS_USAGE_ERROR;
     }
+    // A run with a file of its own writes none, not even the user's.
+    if (configGiven)
+        gameOptions.settingsPath[0] = 0;
     if (printSettings) {
         SettingsPrint(&gameOptions, out);
         return 0;
     }
     return OPTIONS_PLAY;
+}
+
+// ---- Standard output ----
+
+// A stdio stream forgets why a write failed once it drops the buffer it could not write, so the
+// program's standard output goes through one that keeps the reason of the first failure.
+static int outputFailure;
+static FILE *outputBefore;
+
+static ssize_t OutputWrite(void *, const char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(STDOUT_FILENO, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (!outputFailure)
+                outputFailure = n < 0 ? errno : EIO;
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int OptionsOutputOpen()
+{
+    // A reader that closed the pipe makes the writes fail instead of ending the program, which
+    // may be recording a game.
+    signal(SIGPIPE, SIG_IGN);
+    outputFailure = 0;
+    FILE *out = fopencookie(nullptr, "w", {nullptr, OutputWrite, nullptr, nullptr});
+    if (!out)
+        return -1;
+    if (isatty(STDOUT_FILENO))
+        setvbuf(out, nullptr, _IOLBF, BUFSIZ);
+    outputBefore = stdout;
+    stdout = out;
+    return 0;
+}
+
+int OptionsOutputClose(int status)
+{
+    if (outputBefore) {
+        fclose(stdout);
+        stdout = outputBefore;
+        outputBefore = nullptr;
+    } else if (fflush(stdout) != 0 && !outputFailure) {
+        outputFailure = errno ? errno : EIO;
+    }
+    // A reader that stopped reading early (tessarin --help | head -n 1) asked for no more.
+    if (outputFailure == 0 || outputFailure == EPIPE)
+        return status;
+    fprintf(stderr, "tessarin: write error: %s\n", strerror(outputFailure));
+    return status != 0 ? status : 1;
 }

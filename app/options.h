@@ -16,22 +16,15 @@ enum DemoMode {
 
 constexpr int OPTIONS_PATH_MAX = 4096;
 
-struct GameOptions {
-    int displayMode;                  // DisplayMode
-    int scale;                        // 1 to SCALE_MAX, or SCALE_AUTO
-    int lowCpu;                       // sleep while no step is due
-    int noSound;                      // never start the sound system
+// The settings, and what only the command line gives.
+struct GameOptions : Settings {
     int demoMode;                     // DemoMode
     int desktop;                      // --desktop: pause in the background, a key skips the title
     char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
-    int noPad;                        // never start SDL's game controllers
     char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
     int settingsRead;                 // --desktop or --config: the menu names the keys bound
-    int pauseUnfocused;               // pause while the window has lost the focus
-    int volume;                       // 0 to 100, the samples' loudness
-    int keys[CONTROL_COUNT][KEY_BINDING_MAX];          // as keyBindings
-    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];  // PadInput, PAD_NONE after the last
-    int padDeadzone;                  // percent
+    char settingsPath[OPTIONS_PATH_MAX];  // --desktop without --config: the user's file that
+                                          // keeps what the player changes; else ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.
@@ -51,3 +44,12 @@ int OptionsReset();
 // folder. --config and --desktop read settings at their place among the options; warnings on
 // their lines go to `err`. --print-settings prints the settings to `out` and returns 0.
 int OptionsParse(int argc, char **argv, FILE *out, FILE *err);
+
+// Standard output through a stream that remembers the first write that failed, and SIGPIPE
+// ignored: a closed pipe fails the writes with EPIPE instead of ending the program. Before
+// OptionsParse; returns -1 (stdout unchanged) when the stream cannot be made.
+int OptionsOutputOpen();
+// Writes out and closes the stream OptionsOutputOpen made. A failed write is one line on
+// standard error, "tessarin: write error: REASON", and a `status` of 0 becomes 1; a write that
+// failed with EPIPE (the reader left) is not reported. Returns the status to exit with.
+int OptionsOutputClose(int status);

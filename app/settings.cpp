@@ -12,24 +12,26 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 #include "app/options.h"
+#include "platform/folders.h"
+#include "platform/pad.h"
 #include "platform/sound.h"
 #include "shell/menukeys.h"
 
-int SettingsDefaults(GameOptions *options)
+int SettingsDefaults(Settings *settings)
 {
-    options->displayMode = DISPLAY_AUTO;
-    options->scale = 1;
-    options->lowCpu = 0;
-    options->noSound = 0;
-    options->pauseUnfocused = 0;
-    options->volume = 100;
-    options->noPad = 0;
-    options->padDeadzone = PAD_DEADZONE_DEFAULT;
-    for (int c = 0; c < CONTROL_COUNT; c++)
-        for (int i = 0; i < KEY_BINDING_MAX; i++)
-            options->keys[c][i] = i == 0 ? keyMap[c] : 0;
-    memcpy(options->padInputs, padDefaults, sizeof options->padInputs);
+    settings->displayMode = DISPLAY_AUTO;
+    settings->scale = 1;
+    settings->lowCpu = 0;
+    settings->noSound = 0;
+    settings->pauseUnfocused = 0;
+    settings->volume = SOUND_VOLUME_DEFAULT;
+    settings->noPad = 0;
+    settings->padDeadzone = PAD_DEADZONE_DEFAULT;
+    KeyBindingsDefault(settings->keys);
+    memcpy(settings->padInputs, padDefaults, sizeof settings->padInputs);
     return 0;
 }
 
@@ -44,15 +46,29 @@ static int readWarnings;
 static int keyLines[CONTROL_COUNT];
 static int padLines[PAD_CONTROL_COUNT];
 
+// Counted always; said only with somewhere to say it.
 __attribute__((format(printf, 1, 2))) static void Warn(const char *format, ...)
 {
+    readWarnings++;
+    if (!readErr)
+        return;
     fprintf(readErr, "tessarin: %s:%d: ", readFile, readLine);
     va_list args;
     va_start(args, format);
     vfprintf(readErr, format, args);
     va_end(args);
     fputc('\n', readErr);
-    readWarnings++;
+}
+
+// The file-wide refusals, said like a warning.
+__attribute__((format(printf, 1, 2))) static void Refuse(const char *format, ...)
+{
+    if (!readErr)
+        return;
+    va_list args;
+    va_start(args, format);
+    vfprintf(readErr, format, args);
+    va_end(args);
 }
 
 constexpr size_t SHOWN_MAX = 60;
@@ -131,11 +147,11 @@ static int ScalarParse(const SettingRow &row, const char *value)
     }
 }
 
-static void ScalarApply(const SettingRow &row, const char *value, GameOptions *options)
+static void ScalarApply(const SettingRow &row, const char *value, Settings *settings)
 {
     const int parsed = ScalarParse(row, value);
     if (parsed >= 0) {
-        options->*row.field = parsed;
+        settings->*row.field = parsed;
         return;
     }
     switch (row.kind) {
@@ -189,61 +205,71 @@ static bool RowHas(const int *row, int count, int value)
     return false;
 }
 
-// A line replaces the control's keys. F11 and F12 are the display's, whatever the file says; and
-// the quit control keeps a key, or the game could not be left.
-static void KeyLineApply(const SettingControl &control, char *value, GameOptions *options)
+constexpr int BINDING_WIDTH = KEY_BINDING_MAX;
+static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
+
+// The two kinds of list line: "key.CONTROL" and "pad.CONTROL".
+struct BindingLine {
+    const char *prefix;
+    const char *item;          // what one entry is called in a warning
+    int empty;                 // fills a row after its last entry
+    int (*find)(const char *name);   // an entry's code by name, or `empty`
+};
+
+static int KeyFind(const char *name)
+{
+    return KeyNameFind(name);   // 0: no key
+}
+
+static int PadFind(const char *name)
+{
+    const int input = PadInputFind(name);
+    return input < 0 ? PAD_NONE : input;
+}
+
+static const BindingLine keyLine = {"key.", "key", 0, KeyFind};
+static const BindingLine padLine = {"pad.", "input", PAD_NONE, PadFind};
+
+static int *BindingRow(const BindingLine &kind, Settings *settings, int control)
+{
+    return &kind == &keyLine ? settings->keys[control] : settings->padInputs[control];
+}
+
+// A line replaces the control's whole row, or nothing when any of it is wrong. F11 and F12 are
+// the display's, whatever the file says; and the quit control keeps a key, or the game could not
+// be left.
+static void BindingLineApply(const BindingLine &kind, const SettingControl &control, char *value,
+                             Settings *settings)
 {
     char setting[32];
-    snprintf(setting, sizeof setting, "key.%s", control.name);
-    char *items[KEY_BINDING_MAX];
-    const int count = ListSplit(value, items, KEY_BINDING_MAX, setting, "key");
+    snprintf(setting, sizeof setting, "%s%s", kind.prefix, control.name);
+    char *items[BINDING_WIDTH];
+    const int count = ListSplit(value, items, BINDING_WIDTH, setting, kind.item);
     if (count < 0)
         return;
-    int codes[KEY_BINDING_MAX] = {};
+    int codes[BINDING_WIDTH];
+    for (int &code : codes)
+        code = kind.empty;
     int kept = 0;
     for (int i = 0; i < count; i++) {
-        const int code = KeyNameFind(items[i]);
-        if (code == 0) {
-            Warn("unknown key '%s' for %s", Shown(items[i]), setting);
+        const int code = kind.find(items[i]);
+        if (code == kind.empty) {
+            Warn("unknown %s '%s' for %s", kind.item, Shown(items[i]), setting);
             return;
         }
-        if (code == KEY_F11 || code == KEY_F12) {
+        if (&kind == &keyLine && (code == KEY_F11 || code == KEY_F12)) {
             Warn("%s cannot be bound: the game keeps it", KeyNameOf(code));
             return;
         }
         if (!RowHas(codes, kept, code))
             codes[kept++] = code;
     }
-    if (kept == 0 && control.control == CONTROL_QUIT) {
+    if (&kind == &keyLine && kept == 0 && control.control == CONTROL_QUIT) {
         Warn("%s cannot be none: the game could not be left", setting);
         return;
     }
-    memcpy(options->keys[control.control], codes, sizeof codes);
-    keyLines[control.control] = readLine;
-}
-
-static void PadLineApply(const SettingControl &control, char *value, GameOptions *options)
-{
-    char setting[32];
-    snprintf(setting, sizeof setting, "pad.%s", control.name);
-    char *items[PAD_BINDING_MAX];
-    const int count = ListSplit(value, items, PAD_BINDING_MAX, setting, "input");
-    if (count < 0)
-        return;
-    int inputs[PAD_BINDING_MAX] = {PAD_NONE, PAD_NONE, PAD_NONE, PAD_NONE};
-    static_assert(PAD_BINDING_MAX == 4, "one PAD_NONE a slot");
-    int kept = 0;
-    for (int i = 0; i < count; i++) {
-        const int input = PadInputFind(items[i]);
-        if (input < 0) {
-            Warn("unknown input '%s' for %s", Shown(items[i]), setting);
-            return;
-        }
-        if (!RowHas(inputs, kept, input))
-            inputs[kept++] = input;
-    }
-    memcpy(options->padInputs[control.control], inputs, sizeof inputs);
-    padLines[control.control] = readLine;
+    memcpy(BindingRow(kind, settings, control.control), codes, sizeof codes);
+    (&kind == &keyLine ? keyLines : padLines)[control.control] = readLine;
 }
 
 static const SettingControl *ControlFind(const char *name)
@@ -254,16 +280,31 @@ static const SettingControl *ControlFind(const char *name)
     return nullptr;
 }
 
-static const SettingRow *RowFind(const char *name)
+static const SettingControl *ControlOf(int control)
 {
-    for (const SettingRow &row : settingRows)
-        if (strcasecmp(row.name, name) == 0)
-            return &row;
-    return nullptr;
+    for (const SettingControl &c : settingControls)
+        if (c.control == control)
+            return &c;
+    return &settingControls[0];
 }
 
-// Whatever follows a '#' is a comment: no value holds one.
-static void LineApply(char *line, GameOptions *options)
+// The setting a line names, or SETTING_LINE_BAD.
+static int LineSetting(const char *name)
+{
+    for (int r = 0; r < SETTING_ROW_COUNT; r++)
+        if (strcasecmp(settingRows[r].name, name) == 0)
+            return r;
+    const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
+    if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
+        return SETTING_KEY_FIRST + control->control;
+    if (control && strncasecmp(name, "pad.", 4) == 0)
+        return SETTING_PAD_FIRST + control->control;
+    return SETTING_LINE_BAD;
+}
+
+// Whatever follows a '#' is a comment: no value holds one. Returns the setting the line set,
+// SETTING_LINE_BLANK, or SETTING_LINE_BAD after its warning.
+static int LineApply(char *line, Settings *settings)
 {
     char *hash = strchr(line, '#');
     if (hash)
@@ -271,32 +312,31 @@ static void LineApply(char *line, GameOptions *options)
     char *text = Trim(line);
     char *equals = strchr(text, '=');
     if (!text[0])
-        return;
+        return SETTING_LINE_BLANK;
     if (!equals || equals == text) {
         Warn("'%s' is not a setting (NAME = VALUE)", Shown(text));
-        return;
+        return SETTING_LINE_BAD;
     }
     *equals = 0;
     char *name = Trim(text);
     char *value = Trim(equals + 1);
-    const SettingRow *row = RowFind(name);
-    const SettingControl *control = ControlFind(name + (strlen(name) > 4 ? 4 : 0));
-    if (row)
-        ScalarApply(*row, value, options);
-    else if (control && strncasecmp(name, "key.", 4) == 0 && control->control < CONTROL_COUNT)
-        KeyLineApply(*control, value, options);
-    else if (control && strncasecmp(name, "pad.", 4) == 0)
-        PadLineApply(*control, value, options);
-    else
+    const int setting = LineSetting(name);
+    const int warningsBefore = readWarnings;
+    if (setting == SETTING_LINE_BAD)
         Warn("unknown setting '%s'", Shown(name));
+    else if (setting < SETTING_KEY_FIRST)
+        ScalarApply(settingRows[setting], value, settings);
+    else if (setting < SETTING_PAD_FIRST)
+        BindingLineApply(keyLine, *ControlOf(setting - SETTING_KEY_FIRST), value, settings);
+    else
+        BindingLineApply(padLine, *ControlOf(setting - SETTING_PAD_FIRST), value, settings);
+    return readWarnings == warningsBefore ? setting : SETTING_LINE_BAD;
 }
 
 // ---- Inputs bound twice ----
 
 // One kind of binding: its rows, what fills a row after its last entry, the file line that set
 // each row, and how its entries and controls are named.
-constexpr int BINDING_WIDTH = KEY_BINDING_MAX;
-static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
 
 struct BindingTable {
     const int (*rows)[BINDING_WIDTH];
@@ -366,7 +406,7 @@ static char lineBuffer[4 * SETTINGS_LINE_MAX + 1];
 static int TextRefuse(const char *text, size_t size, const char *file)
 {
     if (size > SETTINGS_FILE_MAX) {
-        fprintf(readErr, "tessarin: %s: larger than 64 KiB; the file is ignored\n", file);
+        Refuse("tessarin: %s: larger than 64 KiB; the file is ignored\n", file);
         return -1;
     }
     int line = 1;
@@ -381,21 +421,21 @@ static int TextRefuse(const char *text, size_t size, const char *file)
             continue;
         }
         if (c == 0) {
-            fprintf(readErr, "tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
+            Refuse("tessarin: %s:%d: a NUL byte; the file is ignored\n", file, line);
             return -1;
         }
         // A CR is taken for part of the line's end, as it is in a file from Windows.
         characters += (c & 0xc0) != 0x80 && c != '\r';
         if (characters > SETTINGS_LINE_MAX || ++bytes >= sizeof lineBuffer) {
-            fprintf(readErr, "tessarin: %s:%d: a line longer than %d characters; the file is ignored\n",
-                    file, line, SETTINGS_LINE_MAX);
+            Refuse("tessarin: %s:%d: a line longer than %d characters; the file is ignored\n", file,
+                   line, SETTINGS_LINE_MAX);
             return -1;
         }
     }
     return 0;
 }
 
-int SettingsTextApply(const char *text, size_t size, const char *file, GameOptions *options,
+int SettingsTextApply(const char *text, size_t size, const char *file, Settings *settings,
                       FILE *err)
 {
     readFile = file;
@@ -414,12 +454,28 @@ int SettingsTextApply(const char *text, size_t size, const char *file, GameOptio
         memcpy(lineBuffer, text + at, length);
         lineBuffer[length] = 0;
         readLine++;
-        LineApply(lineBuffer, options);
+        LineApply(lineBuffer, settings);
         at += length + 1;
     }
-    BoundTwiceWarn({options->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
-    BoundTwiceWarn({options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
+    BoundTwiceWarn({settings->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
+    BoundTwiceWarn({settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
     return readWarnings;
+}
+
+int SettingsTextCheck(const char *text, size_t size, const char *file, FILE *err)
+{
+    readErr = err;
+    return TextRefuse(text, size, file);
+}
+
+int SettingsLineTake(const char *line, size_t length, Settings *settings)
+{
+    if (length >= sizeof lineBuffer || memchr(line, 0, length))
+        return SETTING_LINE_BAD;
+    memcpy(lineBuffer, line, length);
+    lineBuffer[length] = 0;
+    readErr = nullptr;
+    return LineApply(lineBuffer, settings);
 }
 
 // ---- Files ----
@@ -443,7 +499,7 @@ static int FileLoad(int fd, size_t *size)
     return 0;
 }
 
-int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
+int SettingsFileRead(const char *path, Settings *read, FILE *err)
 {
     const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
@@ -455,103 +511,119 @@ int SettingsFileRead(const char *path, GameOptions *options, FILE *err)
         failure = FileLoad(fd, &size);
     close(fd);
     if (!failure)
-        SettingsTextApply(fileText, size, path, options, err);
+        SettingsTextApply(fileText, size, path, read, err);
     return failure;
 }
 
 int SettingsUserPath(char *path, size_t size)
 {
-    const char *base = getenv("XDG_CONFIG_HOME");
-    const char *under = "";
-    if (!base || base[0] != '/') {
-        base = getenv("HOME");
-        under = "/.config";
-        if (!base || base[0] != '/')
-            return -1;
-    }
-    size_t length = strlen(base);
-    while (length > 1 && base[length - 1] == '/')
-        length--;
-    if (length == 1)
-        length = 0;   // the root: its slash comes with what follows
-    const int written = snprintf(path, size, "%.*s%s/tessarin/tessarin.conf",
-                                 static_cast<int>(length), base, under);
-    return written >= 0 && static_cast<size_t>(written) < size ? 0 : -1;
+    const std::filesystem::path config = FolderOf(FOLDER_CONFIG);
+    if (config.empty())
+        return -1;
+    const std::string file = (config / "tessarin/tessarin.conf").string();
+    if (file.size() >= size)
+        return -1;
+    memcpy(path, file.c_str(), file.size() + 1);
+    return 0;
 }
 
 // ---- Printing ----
 
-static void ScalarPrint(const SettingRow &row, const GameOptions *options, FILE *out)
+static const int *SettingRowOf(int setting, const Settings *settings, int *empty)
 {
-    const int value = options->*row.field;
-    fprintf(out, "%s = ", row.name);
-    if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
-        fputs(settingDisplayNames[value], out);
-    else if (row.kind == SETTING_SCALE && value == SCALE_AUTO)
-        fputs("auto", out);
-    else if (row.kind == SETTING_YES || row.kind == SETTING_NO)
-        fputs((value != 0) == (row.kind == SETTING_YES) ? "yes" : "no", out);
+    *empty = setting < SETTING_PAD_FIRST ? 0 : PAD_NONE;
+    return setting < SETTING_PAD_FIRST ? settings->keys[setting - SETTING_KEY_FIRST]
+                                       : settings->padInputs[setting - SETTING_PAD_FIRST];
+}
+
+const char *SettingsName(int setting, char *out, size_t size)
+{
+    if (setting < 0 || setting >= SETTING_COUNT)
+        snprintf(out, size, "?");
+    else if (setting < SETTING_KEY_FIRST)
+        snprintf(out, size, "%s", settingRows[setting].name);
+    else if (setting < SETTING_PAD_FIRST)
+        snprintf(out, size, "key.%s", ControlOf(setting - SETTING_KEY_FIRST)->name);
     else
-        fprintf(out, "%d", value);
-    fputc('\n', out);
+        snprintf(out, size, "pad.%s", ControlOf(setting - SETTING_PAD_FIRST)->name);
+    return out;
 }
 
-static void BindingsPrint(const BindingTable &t, FILE *out)
+static const char *ScalarShown(const SettingRow &row, int value, char *number)
 {
-    for (const SettingControl &c : settingControls) {
-        if (c.control >= t.count)
-            continue;
-        const int *entries = t.rows[c.control];
-        fprintf(out, "%s%s = ", t.prefix, c.name);
-        if (entries[0] == t.empty)
-            fputs("none", out);
-        for (int i = 0; i < BINDING_WIDTH && entries[i] != t.empty; i++)
-            fprintf(out, "%s%s", i ? ", " : "", t.entryName(entries[i]));
-        fputc('\n', out);
-    }
+    if (row.kind == SETTING_DISPLAY && value >= 0 && value < SETTING_DISPLAY_COUNT)
+        return settingDisplayNames[value];
+    if (row.kind == SETTING_SCALE && value == SCALE_AUTO)
+        return "auto";
+    if (row.kind == SETTING_YES || row.kind == SETTING_NO)
+        return (value != 0) == (row.kind == SETTING_YES) ? "yes" : "no";
+    snprintf(number, 16, "%d", value);
+    return number;
 }
 
-int SettingsPrint(const GameOptions *options, FILE *out)
+int SettingsValueFormat(int setting, const Settings *settings, char *out, size_t size)
+{
+    if (setting < 0 || setting >= SETTING_COUNT || size == 0)
+        return -1;
+    if (setting < SETTING_KEY_FIRST) {
+        char number[16];
+        const SettingRow &row = settingRows[setting];
+        return snprintf(out, size, "%s", ScalarShown(row, settings->*row.field, number));
+    }
+    int empty;
+    const int *entries = SettingRowOf(setting, settings, &empty);
+    int written = snprintf(out, size, "%s", entries[0] == empty ? "none" : "");
+    for (int i = 0; i < BINDING_WIDTH && entries[i] != empty; i++) {
+        const char *name = setting < SETTING_PAD_FIRST ? KeyCodeName(entries[i])
+                                                       : PadInputName(entries[i]);
+        const size_t at = static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size;
+        written += snprintf(out + at, size - at, "%s%s", i ? ", " : "", name);
+    }
+    return static_cast<size_t>(written) < size ? written : -1;
+}
+
+int SettingsSame(int setting, const Settings *a, const Settings *b)
+{
+    if (setting < 0 || setting >= SETTING_COUNT)
+        return 1;
+    if (setting < SETTING_KEY_FIRST)
+        return a->*settingRows[setting].field == b->*settingRows[setting].field;
+    int empty;
+    const int *one = SettingRowOf(setting, a, &empty);
+    const int *other = SettingRowOf(setting, b, &empty);
+    return memcmp(one, other, sizeof(int) * BINDING_WIDTH) == 0;
+}
+
+static void SettingPrint(int setting, const Settings *settings, FILE *out)
+{
+    char name[32];
+    char value[128];
+    SettingsValueFormat(setting, settings, value, sizeof value);
+    fprintf(out, "%s = %s\n", SettingsName(setting, name, sizeof name), value);
+}
+
+int SettingsPrint(const Settings *settings, FILE *out)
 {
     fputs("# Tessarin settings: read by tessarin --config FILE, and by tessarin --desktop from\n"
           "# ~/.config/tessarin/tessarin.conf. One setting a line; # starts a comment.\n",
           out);
     for (int g = 0; g < SETTING_GROUP_COUNT; g++) {
         fprintf(out, "\n%s\n", settingGroupComments[g]);
-        for (const SettingRow &row : settingRows)
-            if (row.group == g)
-                ScalarPrint(row, options, out);
-        if (g == SETTING_GROUP_KEYS)
-            BindingsPrint({options->keys, CONTROL_COUNT, 0, nullptr, "key.", KeyCodeName}, out);
-        if (g == SETTING_GROUP_PAD)
-            BindingsPrint(
-                {options->padInputs, PAD_CONTROL_COUNT, PAD_NONE, nullptr, "pad.", PadInputName},
-                out);
+        for (int r = 0; r < SETTING_ROW_COUNT; r++)
+            if (settingRows[r].group == g)
+                SettingPrint(r, settings, out);
+        // The lists in the order the file names the controls.
+        for (const SettingControl &c : settingControls) {
+            if (g == SETTING_GROUP_KEYS && c.control < CONTROL_COUNT)
+                SettingPrint(SETTING_KEY_FIRST + c.control, settings, out);
+            if (g == SETTING_GROUP_PAD)
+                SettingPrint(SETTING_PAD_FIRST + c.control, settings, out);
+        }
     }
     return 0;
 }
 
 // ---- Handing them over ----
-
-static unsigned PadMask(const int inputs[PAD_BINDING_MAX])
-{
-    unsigned mask = 0;
-    for (int i = 0; i < PAD_BINDING_MAX && inputs[i] != PAD_NONE; i++)
-        mask |= PadBit(inputs[i]);
-    return mask;
-}
-
-// The pad's bindings in a game from the settings; on the menu, the fire inputs or Start begin and
-// the quit inputs quit, as they do by default.
-static void PadBindingsTake(const GameOptions *options)
-{
-    for (int a = 0; a < PAD_CONTROL_COUNT; a++)
-        padBindings[PAD_CONTEXT_PLAY][a] = PadMask(options->padInputs[a]);
-    padBindings[PAD_CONTEXT_MENU][CONTROL_FIRE] =
-        PadMask(options->padInputs[CONTROL_FIRE]) | PadBit(PAD_START);
-    padBindings[PAD_CONTEXT_MENU][CONTROL_QUIT] = PadMask(options->padInputs[CONTROL_QUIT]);
-    padDeadZonePercent = options->padDeadzone;
-}
 
 int SettingsTake(const GameOptions *options)
 {
@@ -561,7 +633,8 @@ int SettingsTake(const GameOptions *options)
     KeyBindingsSet(options->keys);
     if (options->settingsRead) {
         MenuKeysName();
-        PadBindingsTake(options);
+        PadBindingsSet(options->padInputs);
+        padDeadZonePercent = options->padDeadzone;
     }
     return 0;
 }

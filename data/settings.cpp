@@ -3,25 +3,24 @@
 // controls' names after "key." and "pad.".
 #include "app/settings.h"
 
-#include "app/options.h"
 
 const SettingRow settingRows[SETTING_ROW_COUNT] = {
     // display: --window, --fullscreen
-    {"display", SETTING_GROUP_DISPLAY, SETTING_DISPLAY, &GameOptions::displayMode, 0, 0},
+    {"display", SETTING_GROUP_DISPLAY, SETTING_DISPLAY, &Settings::displayMode, 0, 0},
     // scale: --scale
-    {"scale", SETTING_GROUP_DISPLAY, SETTING_SCALE, &GameOptions::scale, 0, 0},
+    {"scale", SETTING_GROUP_DISPLAY, SETTING_SCALE, &Settings::scale, 0, 0},
     // low-cpu: --low-cpu
-    {"low-cpu", SETTING_GROUP_DISPLAY, SETTING_YES, &GameOptions::lowCpu, 0, 0},
+    {"low-cpu", SETTING_GROUP_DISPLAY, SETTING_YES, &Settings::lowCpu, 0, 0},
     // pause-unfocused: a part of --desktop
-    {"pause-unfocused", SETTING_GROUP_DISPLAY, SETTING_YES, &GameOptions::pauseUnfocused, 0, 0},
+    {"pause-unfocused", SETTING_GROUP_DISPLAY, SETTING_YES, &Settings::pauseUnfocused, 0, 0},
     // sound: --nosound
-    {"sound", SETTING_GROUP_SOUND, SETTING_NO, &GameOptions::noSound, 0, 0},
+    {"sound", SETTING_GROUP_SOUND, SETTING_NO, &Settings::noSound, 0, 0},
     // volume
-    {"volume", SETTING_GROUP_SOUND, SETTING_NUMBER, &GameOptions::volume, 0, 100},
+    {"volume", SETTING_GROUP_SOUND, SETTING_NUMBER, &Settings::volume, 0, 100},
     // pad: --nopad
-    {"pad", SETTING_GROUP_PAD, SETTING_NO, &GameOptions::noPad, 0, 0},
+    {"pad", SETTING_GROUP_PAD, SETTING_NO, &Settings::noPad, 0, 0},
     // pad.deadzone
-    {"pad.deadzone", SETTING_GROUP_PAD, SETTING_NUMBER, &GameOptions::padDeadzone, 0, 90},
+    {"pad.deadzone", SETTING_GROUP_PAD, SETTING_NUMBER, &Settings::padDeadzone, 0, 90},
 };
 
 const char *const settingDisplayNames[SETTING_DISPLAY_COUNT] = {

@@ -6,16 +6,16 @@
 #include <atomic>
 #include <cerrno>
 #include <cinttypes>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
-#include <pthread.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "shell/game.h"
 #include "shell/player.h"
@@ -61,7 +61,8 @@ static char recordPath[4096];
 static char recordTemp[4096 + 8];
 static char recordRescueTemp[4096 + 16];
 static FILE *recordFile;
-static int recordWriteFailure;   // errno of the first write that failed; the close reports it
+static int recordWriteFailure;   // errno of the last try that failed, 0 once one succeeds
+static int recordTriesFailed;    // failed tries so far: the close then says how it ended
 static int recordCapNoted;
 static int recordSteps;
 
@@ -85,12 +86,6 @@ static_assert(DEMO_GAME_MAX < 1 << SHOWN_RUN_SHIFT, "games fit their field");
 static_assert(DEMO_RUN_MAX < 1 << (SHOWN_STEP_SHIFT - SHOWN_RUN_SHIFT), "runs fit their field");
 static_assert(DEMO_STEP_MAX < 1L << (64 - SHOWN_STEP_SHIFT), "steps fit their field");
 static_assert(std::atomic<uint64_t>::is_always_lock_free, "read from a signal handler");
-
-// The signals that end the process with the recording rescued: a logout, kill or Ctrl+C through
-// the window's stop, the faults here.
-static const int recordSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGABRT};
-static const int faultSignals[] = {SIGQUIT, SIGABRT};
-static struct sigaction faultSignalsBefore[sizeof faultSignals / sizeof faultSignals[0]];
 
 // The steps of a game's last run so far; 0 before its first step.
 static int DemoLastRunSteps(const DemoGame &g)
@@ -216,23 +211,6 @@ int DemoRecordRescue()
     return failed ? -1 : 0;
 }
 
-// The recording is saved as far as it got; then the handler that was there before (the
-// library's, which shuts the display down) runs, and the signal's default action ends the process
-// as the signal would have.
-static void DemoRecordSignal(int sig)
-{
-    DemoRecordRescue();
-    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
-        const struct sigaction &before = faultSignalsBefore[i];
-        if (faultSignals[i] == sig && !(before.sa_flags & SA_SIGINFO) &&
-            before.sa_handler != SIG_DFL && before.sa_handler != SIG_IGN &&
-            before.sa_handler != DemoRecordSignal)
-            before.sa_handler(sig);
-    }
-    signal(sig, SIG_DFL);
-    raise(sig);
-}
-
 // ---- End of the async-signal-safe part ----
 
 // An exit before the close (a start-up failure) played nothing: the file it was to replace stays.
@@ -241,32 +219,6 @@ static void DemoRecordExit()
     int expected = RECORD_ON;
     if (recordState.compare_exchange_strong(expected, RECORD_ENDED))
         unlink(recordTemp);
-}
-
-int DemoRecordSignalsCatch()
-{
-    for (size_t i = 0; i < sizeof faultSignals / sizeof faultSignals[0]; i++) {
-        struct sigaction now;
-        sigaction(faultSignals[i], nullptr, &now);
-        if (now.sa_handler == DemoRecordSignal)
-            continue;
-        faultSignalsBefore[i] = now;
-        struct sigaction catcher {};
-        catcher.sa_handler = DemoRecordSignal;
-        sigemptyset(&catcher.sa_mask);
-        sigaction(faultSignals[i], &catcher, nullptr);
-    }
-    return 0;
-}
-
-// Held back while the main thread ends the file: a signal then finds it whole.
-static void DemoRecordSignalsBlock(int how)
-{
-    sigset_t set;
-    sigemptyset(&set);
-    for (int sig : recordSignals)
-        sigaddset(&set, sig);
-    pthread_sigmask(how, &set, nullptr);
 }
 
 // The reason a stream write just failed; a stream may fail without saying why.
@@ -335,8 +287,9 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
     GameLeftoversClear();
     recordShown.store(0);
     recordState.store(RECORD_ON);
-    DemoRecordSignalsCatch();
+    StopSignalsCatch();
     recordWriteFailure = DemoWriteHeader(recordFile, seed) != 0 ? DemoRecordErrno() : 0;
+    recordTriesFailed = 0;
     recordCapNoted = 0;
     return 0;
 }
@@ -369,6 +322,50 @@ static int DemoRecordGate(int due, int, int *)
     return 1;
 }
 
+// After a failed write the file holds an unknown part of the games: it is written anew from the
+// start, from the games kept in memory. The stream's unwritten buffer is dropped first.
+static int DemoRecordRewrite()
+{
+    clearerr(recordFile);
+    __fpurge(recordFile);
+    errno = 0;
+    if (fseek(recordFile, 0, SEEK_SET) != 0)
+        return DemoRecordErrno();
+    if (DemoWriteHeader(recordFile, demoSeed) != 0)
+        return DemoRecordErrno();
+    for (int game = 0; game < demoGameCount; game++)
+        if (DemoWriteGame(recordFile, game) != 0)
+            return DemoRecordErrno();
+    if (fflush(recordFile) != 0)
+        return DemoRecordErrno();
+    const long length = ftell(recordFile);
+    if (length < 0 || ftruncate(fileno(recordFile), length) != 0)
+        return DemoRecordErrno();
+    return 0;
+}
+
+static void DemoRecordTryFailed(const char *when)
+{
+    recordTriesFailed++;
+    fprintf(stderr, "tessarin: %s: cannot write the recording: %s; its %d game%s kept and tried "
+                    "again %s\n",
+            recordPath, strerror(recordWriteFailure), demoGameCount,
+            demoGameCount == 1 ? " is" : "s are", when);
+}
+
+// A game's end writes the game out, or, after a failed try, the whole recording again.
+static void DemoRecordWriteOut(int recorded)
+{
+    errno = 0;
+    if (recordWriteFailure)
+        recordWriteFailure = DemoRecordRewrite();
+    else if (recorded && (DemoWriteGame(recordFile, demoGameCount - 1) != 0 ||
+                          fflush(recordFile) != 0))
+        recordWriteFailure = DemoRecordErrno();
+    if (recordWriteFailure)
+        DemoRecordTryFailed("after the next game and at the end");
+}
+
 int DemoRecordGame()
 {
     const int recorded = recordFile && DemoGameBegin() == 0;
@@ -377,17 +374,16 @@ int DemoRecordGame()
     recordSteps = 0;
     if (recorded) {
         DemoRecordPublish();
-        DemoRecordSignalsCatch();
+        StopSignalsCatch();
         gameStepGate = DemoRecordGate;
     }
     GamePlay();
     gameStepGate = nullptr;
     DemoControlsRelease();
+    if (recordFile)
+        DemoRecordWriteOut(recorded);
     if (!recorded)
         return 0;
-    if ((DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0) &&
-        !recordWriteFailure)
-        recordWriteFailure = DemoRecordErrno();
     DemoOutcome &outcome = demoOutcomes[demoGameCount - 1];
     DemoOutcomeTake(recordSteps, &outcome);
     DemoLinePrint(&outcome);
@@ -396,10 +392,10 @@ int DemoRecordGame()
 
 static int DemoRecordEnd()
 {
-    // By now errno is whatever the menu and the display left; a game lost on the way is told
-    // by the reason it was lost.
-    int failure = recordWriteFailure;
-    if ((DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0) && !failure)
+    // By now errno is whatever the menu and the display left: each failure is told by its own.
+    errno = 0;
+    int failure = recordWriteFailure ? DemoRecordRewrite() : 0;
+    if (!failure && (DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0))
         failure = DemoRecordErrno();
     if (fsync(fileno(recordFile)) != 0 && !failure && errno != EINVAL)
         failure = errno;
@@ -425,11 +421,22 @@ int DemoRecordClose(char *error, size_t errorSize)
         recordFile = nullptr;
         return 0;
     }
-    DemoRecordSignalsBlock(SIG_BLOCK);
+    // Held back while the file is ended: a signal then finds it whole.
+    StopSignalsHold(1);
     const int failure = DemoRecordEnd();
     recordState.store(RECORD_ENDED);
-    DemoRecordSignalsBlock(SIG_UNBLOCK);
-    return failure ? DemoRecordFail(error, errorSize, "", failure) : 0;
+    StopSignalsHold(0);
+    if (failure && recordTriesFailed > 0) {
+        snprintf(error, errorSize, "%s: cannot record: %s; the file is not written", recordPath,
+                 strerror(failure));
+        return -1;
+    }
+    if (failure)
+        return DemoRecordFail(error, errorSize, "", failure);
+    if (recordTriesFailed > 0)
+        fprintf(stderr, "tessarin: %s: written after all, with its %d game%s\n", recordPath,
+                demoGameCount, demoGameCount == 1 ? "" : "s");
+    return 0;
 }
 
 // ---- Playback ----

@@ -22,21 +22,20 @@ extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each
 // Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
 // naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
 // its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. `path`
-// only ever appears whole: a process that exits before the close leaves it as it was.
+// only ever appears whole: a process that exits before the close leaves it as it was. A write that
+// fails keeps the games in memory: each later game's end and the close write the whole file again,
+// each failed try one line on standard error, and a close after failed tries says on one line
+// whether the file was written after all.
 int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
 int DemoRecordGame();
 int DemoRecordClose(char *error, size_t errorSize);
 
 // Saves the recording as far as it got (the game in progress cut after its last whole step) into
 // `path` at once, as the close would, and ends it: a later close leaves it alone. Async-signal-safe
-// and callable from any thread: SIGQUIT and SIGABRT call it while recording, and as the window's
-// rescue hook so do SIGTERM, SIGINT, SIGHUP and the end of a program whose display went away.
-// Does nothing unless recording; returns -1 (and says so on standard error) when the file could
-// not be saved.
+// and callable from any thread: it is the stop's rescue hook (platform/stop.h), which every end
+// from outside runs first. Does nothing unless recording; returns -1 (and says so on standard
+// error) when the file could not be saved.
 int DemoRecordRescue();
-// Catches SIGQUIT and SIGABRT again, ahead of the handlers the library installs when it starts;
-// the open and each recorded game call it too.
-int DemoRecordSignalsCatch();
 
 // Playback through GamePlay, keys from the demo instead of the keyboard; Esc on the keyboard
 // stops it. DEMO_REAL_TIME keeps the game's 50 steps a second; DEMO_NO_WAIT runs each step as

@@ -63,13 +63,26 @@ enum PadContext {
     PAD_CONTEXT_COUNT
 };
 
+// The inputs that hold an action, as a settings file lists them: the row's first entries,
+// PAD_NONE after the last.
+constexpr int PAD_NONE = -1;
+constexpr int PAD_BINDING_MAX = 4;
+constexpr int PAD_DEADZONE_DEFAULT = 25;   // percent of the stick's travel
+
+// The inputs of each action by default, in a game.
+extern const int padDefaults[PAD_ACTION_COUNT][PAD_BINDING_MAX];   // data/paddefaults.cpp
+
 // The inputs (PadBit masks) that hold each action in each context; any one of them holds it.
-// Not const: bindings may be replaced at run time.
-extern unsigned padBindings[PAD_CONTEXT_COUNT][PAD_ACTION_COUNT];   // data/padbindings.cpp
+// Starts from padDefaults; PadBindingsSet replaces it.
+extern unsigned padBindings[PAD_CONTEXT_COUNT][PAD_ACTION_COUNT];
+
+// The bindings from lists of inputs for a game: on the menu the fire inputs and Start begin and
+// the quit inputs quit. Inputs outside PadInput are dropped.
+int PadBindingsSet(const int inputs[PAD_ACTION_COUNT][PAD_BINDING_MAX]);
 
 // A stick counts once it is pushed further than this from its centre, in any direction.
 extern int padDeadZonePercent;
-// A trigger counts once it is pressed further than this.
+// A trigger counts once it is pressed further than this (data/padbindings.cpp, with the above).
 extern int padTriggerPercent;
 
 // The input with SDL's name `name` ("a", "leftx-" ...) in any case, as a settings file writes it;

@@ -8,18 +8,11 @@
 #include <cstdio>
 #include <ctime>
 
-// The folder that the text of an XDG user-dirs file names for XDG_PICTURES_DIR: the last such
-// line in either form the file has, "$HOME/..." or "/...", in double quotes with backslash
-// escapes, with trailing slashes dropped. Returns 0 with it in `out`, -1 when no line names one
-// (or it does not fit).
-int ShotUserDirsParse(const char *text, size_t length, const char *home, char *out,
-                      size_t outSize);
+#include "platform/folders.h"
 
-// Where pictures go: the Tessarin folder in XDG_PICTURES_DIR of configHome/user-dirs.dirs
-// (configHome is XDG_CONFIG_HOME; home/.config when it is unset, empty or relative), or in
-// home/Pictures when that file names none. Returns -1 without a home folder or when the name does
-// not fit.
-int ShotFolderFind(const char *configHome, const char *home, char *out, size_t outSize);
+// Where pictures go: the Tessarin folder in the pictures folder. Returns -1 when there is none
+// (no home folder) or the name does not fit.
+int ShotFolderFind(const FolderEnvironment &environment, char *out, size_t outSize);
 
 // The picture's 512x384 top-left corner as an 8-bit RGB PNG, each pixel's colour read through
 // getr/getg/getb, whatever the bitmap's pixel layout. Returns 0, or -1 when writing failed.

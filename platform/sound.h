@@ -22,6 +22,7 @@ extern Sound sounds[SOUND_COUNT];   // data/sounds.cpp
 extern int soundRequests[SOUND_COUNT];
 
 // The samples' loudness, 0 to 100; 100 plays them at the mixer's full volume.
+constexpr int SOUND_VOLUME_DEFAULT = 100;
 extern int soundVolume;
 
 int SoundStart();

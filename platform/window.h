@@ -7,7 +7,8 @@
 #include <cstddef>
 
 // Installs the close button, keyboard and focus callbacks and the X connection's I/O error
-// handler; SystemStartup calls it once the screen is open.
+// handler, and catches the stop signals again over the library's; SystemStartup calls it once
+// the screen is open.
 int WindowEventsInstall();
 
 // The callbacks themselves, which only set flags: the library calls them from its own thread, and
@@ -28,25 +29,18 @@ int WindowKeyPressTake(int scancode);
 // Puts every flag back as a program just started has them.
 int WindowEventsReset();
 
-// A logout, `kill` or Ctrl+C (SIGTERM, SIGHUP, SIGINT): windowRescueHook runs in the handler at
-// once, and once the events are installed the program ends at the next WindowServe, by that
-// signal, with the display shut down. Before that, or for a second signal, the process ends at
-// once. WindowEventsInstall catches them again, over the library's own handlers.
-int WindowStopSignalsCatch();
-
 // Carries out the switch or the picture save asked for since the last call: between frames and in
-// every wait, never inside a game step; or ends the program asked to stop by a signal. Returns 1
-// when the screen was switched.
+// every wait, never inside a game step; or ends the program asked to stop by a signal (StopServe,
+// served from WindowEventsInstall on). Returns 1 when the screen was switched.
 int WindowServe();
+
+// The window's icon at every size as _NET_WM_ICON holds it (width, height, then the ARGB pixels
+// row by row, one size after another), `windowIconLength` longs; set before the window opens. Each
+// window the game opens also gets a UTF-8 title, its process id and its machine's name.
+extern const unsigned long *windowIconData;
+extern size_t windowIconLength;
 
 // Called after a switch, since where the game draws has changed (the sprite engine keeps it).
 extern void (*windowTargetHook)();
 // Carries out a switch: ScreenToggle, replaced in tests.
 extern int (*windowSwitchHook)(char *reason, size_t reasonSize);
-// Called when the program must end at once (a lost display, no display mode left to go back to),
-// before the process exits; it must be async-signal-safe (it may run in the library's X thread).
-extern int (*windowRescueHook)();
-
-// Ends the program at once with `message` on one line and status 1, after windowRescueHook:
-// async-signal-safe.
-[[noreturn]] void WindowEndNow(const char *message);

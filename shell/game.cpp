@@ -35,7 +35,12 @@ clock_t GameClockSystem()
 clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
-int (*gameFocusHook)();
+int gamePauseUnfocused;
+
+static int GameFocusLost()
+{
+    return gamePauseUnfocused && WindowFocusLost();
+}
 
 // The raw clock is far above INT32_MAX after weeks of uptime and may wrap; the difference is
 // taken in unsigned arithmetic, which wraps by definition, and read back as signed.
@@ -124,6 +129,7 @@ int GameStep()
     PlayerHitCheck(playerSprite);
     PickupCollect(playerSprite);
     ExplosionsUpdate();
+    InputEventsTake();
     KeyPoll();
     PlayerStep();
     return KeyDown(CONTROL_QUIT) ? 1 : 0;
@@ -148,11 +154,8 @@ static void GamePause()
 // Asleep while the window is in the background: only --desktop asks for this wait.
 static void GameFocusWait()
 {
-    while (gameFocusHook() && !WindowCloseRequested()) {
-        rest(FOCUS_NAP_MS);
-        KeyPoll();
-        WindowServe();
-    }
+    while (GameFocusLost() && !WindowCloseRequested())
+        InputWaitPass(FOCUS_NAP_MS);
 }
 
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
@@ -165,7 +168,7 @@ static int GameBetweenFrames()
         GamePause();
         waited = 1;
     }
-    if (gameFocusHook && gameFocusHook()) {
+    if (GameFocusLost()) {
         GameFocusWait();
         waited = 1;
     }

@@ -21,9 +21,9 @@ extern int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 // loop reads the clock again at once.
 extern void (*gameIdleHook)(long ticksUntilDue);
 
-// Unset in a normal game. With --desktop: nonzero while the game should wait, asleep, for the
-// window to have the focus again; a pause like the pause key's.
-extern int (*gameFocusHook)();
+// 0 in a normal game. Set (pause-unfocused, a part of --desktop): while the window has lost the
+// focus the game waits, asleep, for it to come back; a pause like the pause key's.
+extern int gamePauseUnfocused;
 
 // Everything before the loop, as the list of the game's state says: tables cleared, room 0
 // entered, ship placed, effects emptied.

@@ -16,7 +16,7 @@ constexpr clock_t HOLD_TICKS = SCREEN_HOLD_MS / 10;   // the game clock's 100 ti
 
 BITMAP *menuLogo;
 const MenuLine *menuShown = menuLines;
-int (*titleSkipHook)();
+int titleSkip;
 
 int TitleSkipKeys()
 {
@@ -30,7 +30,7 @@ int TitleSkipKeys()
 }
 
 // Two seconds, asleep as before but in naps, so that the window still answers; the close button,
-// or a key when titleSkipHook says so, cuts them short. The nap count bounds the wait where the
+// or a key when titleSkip says so, cuts them short. The nap count bounds the wait where the
 // clock stands still (tests).
 static int TitleHold()
 {
@@ -38,10 +38,8 @@ static int TitleHold()
     for (int nap = 0; nap < SCREEN_HOLD_MS / HOLD_NAP_MS; nap++) {
         if (GameTicksSince(start, gameClock()) >= HOLD_TICKS)
             break;
-        rest(HOLD_NAP_MS);
-        KeyPoll();
-        WindowServe();
-        if (WindowCloseRequested() || (titleSkipHook && titleSkipHook()))
+        InputWaitPass(HOLD_NAP_MS);
+        if (WindowCloseRequested() || (titleSkip && TitleSkipKeys()))
             return 1;
     }
     return 0;

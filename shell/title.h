@@ -21,13 +21,13 @@ extern const MenuLine *menuShown;
 
 extern BITMAP *menuLogo;
 
-// Unset in the plain game, whose title always runs its ten seconds. Set (--desktop): called in
-// the title's waits, nonzero skips the rest of the title. TitleSkipKeys answers for Space, Enter
-// and Esc, and for a game controller's fire, pause or quit.
-extern int (*titleSkipHook)();
+// 0 in the plain game, whose title always runs its ten seconds. Set (--desktop): in the title's
+// waits, TitleSkipKeys skips the rest of the title; it answers for Space, Enter and Esc, and for a
+// game controller's fire, pause or quit.
+extern int titleSkip;
 int TitleSkipKeys();
 
-// Each returns 1 when the close button or titleSkipHook cut the title short, else 0.
+// Each returns 1 when the close button or titleSkip cut the title short, else 0.
 int ImageShowCentred(const char *path);
 int TitleShow();
 // MENU_PLAY or MENU_QUIT (Esc, or the close button).

@@ -13,6 +13,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/system.h"
+#include "platform/stop.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
@@ -33,6 +34,7 @@ std::function<void()> testKeyHook;
 
 // Taken before main runs: the library's sleep, whatever a test puts there later.
 static void (*const sleepSystem)(unsigned ms) = inputSleepHook;
+static void (*const eventsSystem)() = inputEventsHook;
 
 static clock_t TestClockRead()
 {
@@ -79,10 +81,10 @@ void TestGameTablesFresh()
     gameIdleHook = nullptr;
     keyControlsSource = nullptr;
     inputLowCpu = 0;
-    gameFocusHook = nullptr;
-    titleSkipHook = nullptr;
+    gamePauseUnfocused = 0;
+    titleSkip = 0;
     windowTargetHook = nullptr;
-    windowRescueHook = nullptr;
+    stopRescueHook = nullptr;
     windowSwitchHook = ScreenToggle;
     WindowEventsReset();
 }
@@ -108,6 +110,7 @@ void TestInputReset()
     gameClock = TestClockRead;
     keyPollHook = TestKeyPoll;
     inputSleepHook = sleepSystem;
+    inputEventsHook = eventsSystem;
 }
 
 int TestSpritesInUse()

@@ -208,7 +208,7 @@ TEST_F(GameLoopTest, PauseFreezesAfterTheNextFrameAndResumesWithoutCatchingUp)
 // (each pass of the wait polls once and reads no clock), and the time away is not caught up.
 TEST_F(GameLoopTest, LostFocusPausesAfterTheNextFrameAndResumesWithoutCatchingUp)
 {
-    gameFocusHook = WindowFocusLost;
+    gamePauseUnfocused = 1;
     clock_t awayTicks = 0;
     onRead = [&awayTicks](int read) { testClockNow = read == 0 ? 0 : 19 + read + awayTicks; };
     onPoll = [&](int poll) {
@@ -249,7 +249,7 @@ TEST_F(GameLoopTest, CloseButtonEndsTheGameAsEscDoesEvenInAPause)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         SetUp();
-        gameFocusHook = WindowFocusLost;
+        gamePauseUnfocused = 1;
         onRead = [](int read) { testClockNow = read == 0 ? 0 : 19 + read; };
         onPoll = [&c](int poll) {
             Hold(CONTROL_PAUSE, poll >= c.pauseFrom && poll <= c.pauseTo);
@@ -313,6 +313,32 @@ TEST_F(GameStepTest, PollsOnceAndReportsQuitPressedAtThatPoll)
         EXPECT_EQ(GameStep(), c.result);
         EXPECT_EQ(polls, 1);
         EXPECT_EQ(playerFacingLeft, c.facingLeft);
+    }
+}
+
+// A key the X server delivered before the step reads the keys moves the ship in that step: the
+// events are taken in first, then the keys polled and read. A demo's step takes none in.
+TEST_F(GameStepTest, PendingEventsAreTakenInBeforeTheKeysAreRead)
+{
+    static std::string calls;
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo step" : "live step");
+        SetUp();
+        GameStart();
+        calls.clear();
+        // The event the library's handling turns into a held key.
+        inputEventsHook = [] {
+            calls += "events ";
+            Hold(CONTROL_RIGHT, true);
+        };
+        testKeyHook = [] { calls += "poll "; };
+        const unsigned rightHeld = 1u << CONTROL_RIGHT;
+        keyControlsSource = demo ? &rightHeld : nullptr;
+        const int before = playerX;
+        GameStep();
+        EXPECT_EQ(calls, demo ? "poll " : "events poll ");
+        EXPECT_EQ(playerX, before + 2) << "the press counts in this step";
+        keyControlsSource = nullptr;
     }
 }
 

@@ -4,6 +4,9 @@
 #include <allegro.h>
 #include <gtest/gtest.h>
 
+#include <pwd.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -475,6 +478,9 @@ TEST_F(SettingsFileTest, DesktopTheFileAndLaterOptionsTakeTurns)
 
 TEST_F(SettingsFileTest, UserFileFollowsTheXdgRules)
 {
+    const struct passwd *entry = getpwuid(getuid());
+    ASSERT_NE(entry, nullptr);
+    const std::string account = std::string(entry->pw_dir) + "/.config/tessarin/tessarin.conf";
     struct Case {
         const char *xdg;    // nullptr: unset
         const char *home;   // nullptr: unset
@@ -486,9 +492,10 @@ TEST_F(SettingsFileTest, UserFileFollowsTheXdgRules)
         {nullptr, "/home/pat", "/home/pat/.config/tessarin/tessarin.conf"},
         {"", "/home/pat/", "/home/pat/.config/tessarin/tessarin.conf"},
         {"relative/conf", "/home/pat", "/home/pat/.config/tessarin/tessarin.conf"},
-        {"", "relative", nullptr},
-        {nullptr, nullptr, nullptr},
-        {"x", "", nullptr},
+        // No HOME that is a path: the password database's folder, as for every other folder.
+        {"", "relative", account.c_str()},
+        {nullptr, nullptr, account.c_str()},
+        {"x", "", account.c_str()},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(std::string(c.xdg ? c.xdg : "(unset)") + ", " + (c.home ? c.home : "(unset)"));

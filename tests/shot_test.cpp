@@ -22,7 +22,7 @@ namespace {
 std::string Parsed(const std::string &text, const char *home)
 {
     char out[256];
-    if (ShotUserDirsParse(text.data(), text.size(), home, out, sizeof out) != 0)
+    if (FolderUserDirsParse(text.data(), text.size(), home, out, sizeof out) != 0)
         return "(none)";
     return out;
 }
@@ -66,7 +66,7 @@ TEST(ShotUserDirs, ReadsThePicturesLineInEitherForm)
     }
     char small[8];
     const char *text = "XDG_PICTURES_DIR=\"/a/long/folder\"\n";
-    EXPECT_EQ(ShotUserDirsParse(text, strlen(text), "/h", small, sizeof small), -1)
+    EXPECT_EQ(FolderUserDirsParse(text, strlen(text), "/h", small, sizeof small), -1)
         << "a name that does not fit is none at all";
 }
 
@@ -75,7 +75,7 @@ protected:
     std::string Found(const char *configHome, const char *homeFolder)
     {
         char out[512];
-        if (ShotFolderFind(configHome, homeFolder, out, sizeof out) != 0)
+        if (ShotFolderFind({homeFolder, nullptr, configHome, nullptr}, out, sizeof out) != 0)
             return "(none)";
         return out;
     }

@@ -239,7 +239,7 @@ TEST_F(TitleTest, TitleSequenceShowsItsScreensInOrderAndGoesOnWithoutTheGroupLog
 }
 
 // The title waits in naps of 10 ms, 200 to a screen, each one a KeyPoll. The close button cuts it
-// short anywhere; with titleSkipHook (--desktop) so do Space, Enter and Esc (one pressed as the
+// short anywhere; with titleSkip (--desktop) so do Space, Enter and Esc (one pressed as the
 // window opened too), but not Alt+Enter; without the hook the plain game's title runs whole.
 TEST_F(TitleTest, TitleIsCutShortByTheCloseButtonOrWhenAskedByAKey)
 {
@@ -275,7 +275,7 @@ TEST_F(TitleTest, TitleIsCutShortByTheCloseButtonOrWhenAskedByAKey)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         WindowEventsReset();
-        titleSkipHook = c.skipHook ? TitleSkipKeys : nullptr;
+        titleSkip = c.skipHook ? 1 : 0;
         int polls = 0;
         testKeyHook = [&] {
             if (++polls != c.pressAt)

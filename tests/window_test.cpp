@@ -15,6 +15,7 @@
 #include <utility>
 #include <vector>
 
+#include "platform/stop.h"
 #include "tests/fixture.h"
 
 namespace fs = std::filesystem;
@@ -159,7 +160,7 @@ TEST_F(WindowTest, NoModeToGoBackToEndsTheProgramAfterTheRescue)
 {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     switchResult = -1;
-    windowRescueHook = [] {
+    stopRescueHook = [] {
         fputs("rescued\n", stderr);
         return 0;
     };
@@ -196,11 +197,11 @@ TEST_F(WindowTest, StopSignalEndsTheProgramAtTheNextServeAfterTheRescue)
         for (const Case &c : cases) {
             SCOPED_TRACE(std::string(c.name) + ", signal " + std::to_string(sig));
             const auto run = [&] {
-                windowRescueHook = [] {
+                stopRescueHook = [] {
                     Say("rescued\n");
                     return 0;
                 };
-                WindowStopSignalsCatch();
+                StopSignalsCatch();
                 if (c.served)
                     WindowEventsInstall();
                 for (int i = 0; i < c.signals; i++) {

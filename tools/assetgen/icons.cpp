@@ -3,9 +3,9 @@
 // Written as PNG for the desktop's icon theme and as XPM for the game's own X11 window.
 #include "assetgen.h"
 
-#include <png.h>
-
 #include <cstdio>
+
+#include "platform/png.h"
 
 static int P(char key) { return PaletteColour(key); }
 
@@ -67,54 +67,29 @@ Canvas IconMake(int size)
     return c;
 }
 
-static void PngError(png_structp png, png_const_charp message)
-{
-    fprintf(stderr, "tessarin_assets: libpng: %s\n", message);
-    png_longjmp(png, 1);
-}
-
-// libpng reports errors by longjmp; nothing here lives across it but the arguments.
-static int PngWrite(FILE *f, int w, int h, png_bytep *rows)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
-    if (!png)
-        return 1;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return 1;
-    }
-    png_init_io(png, f);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(w), static_cast<png_uint_32>(h), 8,
-                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-                 PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return 0;
-}
-
 // 8-bit RGBA; no time or text chunks, so the same canvas always gives the same bytes.
 int IconWritePng(const Canvas &c, const std::string &path)
 {
-    std::vector<png_byte> rgba(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4, 0);
+    std::vector<unsigned char> rgba(static_cast<size_t>(c.w) * static_cast<size_t>(c.h) * 4, 0);
     for (size_t i = 0; i < c.px.size(); i++) {
         if (c.px[i] == CLEAR)
             continue;
         int r, g, b;
         PaletteRgb(c.px[i], &r, &g, &b);
-        png_byte *p = &rgba[i * 4];
-        p[0] = static_cast<png_byte>(r);
-        p[1] = static_cast<png_byte>(g);
-        p[2] = static_cast<png_byte>(b);
+        unsigned char *p = &rgba[i * 4];
+        p[0] = static_cast<unsigned char>(r);
+        p[1] = static_cast<unsigned char>(g);
+        p[2] = static_cast<unsigned char>(b);
         p[3] = 255;
     }
-    std::vector<png_bytep> rows(static_cast<size_t>(c.h));
+    std::vector<unsigned char *> rows(static_cast<size_t>(c.h));
     for (size_t y = 0; y < rows.size(); y++)
         rows[y] = &rgba[y * static_cast<size_t>(c.w) * 4];
 
     FILE *f = fopen(path.c_str(), "wb");
-    int failed = !f || PngWrite(f, c.w, c.h, rows.data()) != 0;
+    const PngPicture picture = {c.w, c.h, PNG_COLOURS_RGBA, rows.data(), nullptr, 0,
+                                PNG_PACKING_DEFAULT, "tessarin_assets"};
+    int failed = !f || PngWrite(f, picture) != 0;
     if (f && fclose(f) != 0)
         failed = 1;
     if (failed)
@@ -162,6 +137,35 @@ int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &na
     }
     text += "};\n";
 
+    FILE *f = fopen(path.c_str(), "wb");
+    int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
+    if (f && fclose(f) != 0)
+        failed = 1;
+    if (failed)
+        fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
+    return failed;
+}
+
+// The window's _NET_WM_ICON as C source: for each size its width, its height, then its pixels
+// row by row as 0xAARRGGBB (clear pixels 0), in the longs Xlib hands a 32-bit property.
+int IconWriteArgb(const std::vector<Canvas> &sizes, const std::string &path,
+                  const std::string &name)
+{
+    std::string text = "static const unsigned long " + name + "[] = {\n";
+    char word[16];
+    for (const Canvas &c : sizes) {
+        text += std::to_string(c.w) + ", " + std::to_string(c.h) + ",";
+        for (size_t i = 0; i < c.px.size(); i++) {
+            int r = 0, g = 0, b = 0;
+            if (c.px[i] != CLEAR)
+                PaletteRgb(c.px[i], &r, &g, &b);
+            const unsigned argb = c.px[i] == CLEAR ? 0u : 0xFF000000u | r << 16 | g << 8 | b;
+            snprintf(word, sizeof word, "%s0x%08X,", i % 8 ? " " : "\n", argb);
+            text += word;
+        }
+        text += "\n";
+    }
+    text += "};\n";
     FILE *f = fopen(path.c_str(), "wb");
     int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
     if (f && fclose(f) != 0)

@@ -12,8 +12,6 @@
 //       shots from
 // The PNG files are the same bytes for the same frames: fixed libpng settings, no time or text.
 #include <allegro.h>
-#include <png.h>
-#include <zlib.h>
 
 #include <cerrno>
 #include <cstdio>
@@ -28,6 +26,7 @@
 #include "demo/demoplay.h"
 #include "effects/explosion.h"
 #include "platform/input.h"
+#include "platform/png.h"
 #include "platform/present.h"
 #include "platform/screen.h"
 #include "platform/system.h"
@@ -39,12 +38,16 @@
 
 constexpr int PNG_PALETTE_MAX = 256;
 
+struct Rgb {
+    unsigned char red, green, blue;
+};
+
 // A picture as the PNG file holds it: palette indices when it has few enough colours, else RGB.
 struct PngImage {
     int width = 0, height = 0;
     bool indexed = false;
-    std::vector<png_color> palette;
-    std::vector<png_byte> pixels;   // rows top to bottom, 1 byte a pixel indexed, else 3
+    std::vector<unsigned char> palette;   // 3 bytes a colour
+    std::vector<unsigned char> pixels;    // rows top to bottom, 1 byte a pixel indexed, else 3
 };
 
 static void KeyPollNone() {}
@@ -83,18 +86,18 @@ static void ShotsLibraryStart(const std::string &gameFolder)
 // ---- PNG ----
 
 // Colours in the order the rows first show them, so the palette follows from the picture alone.
-static void ImageIndex(const std::vector<png_color> &rgb, PngImage *image)
+static void ImageIndex(const std::vector<Rgb> &rgb, PngImage *image)
 {
-    std::map<int, png_byte> index;
-    std::vector<png_byte> pixels;
-    for (const png_color &c : rgb) {
+    std::map<int, unsigned char> index;
+    std::vector<unsigned char> pixels;
+    for (const Rgb &c : rgb) {
         const int colour = c.red << 16 | c.green << 8 | c.blue;
         auto found = index.find(colour);
         if (found == index.end()) {
             if (index.size() == PNG_PALETTE_MAX)
                 return;
-            found = index.emplace(colour, static_cast<png_byte>(index.size())).first;
-            image->palette.push_back(c);
+            found = index.emplace(colour, static_cast<unsigned char>(index.size())).first;
+            image->palette.insert(image->palette.end(), {c.red, c.green, c.blue});
         }
         pixels.push_back(found->second);
     }
@@ -108,68 +111,27 @@ static PngImage ImageFromBitmap(BITMAP *picture)
     PngImage image;
     image.width = picture->w;
     image.height = picture->h;
-    std::vector<png_color> rgb;
+    std::vector<Rgb> rgb;
     for (int y = 0; y < picture->h; y++)
         for (int x = 0; x < picture->w; x++) {
             const int c = _getpixel16(picture, x, y);
-            rgb.push_back({static_cast<png_byte>(getr16(c)), static_cast<png_byte>(getg16(c)),
-                           static_cast<png_byte>(getb16(c))});
+            rgb.push_back({static_cast<unsigned char>(getr16(c)), static_cast<unsigned char>(getg16(c)),
+                           static_cast<unsigned char>(getb16(c))});
         }
     ImageIndex(rgb, &image);
     if (!image.indexed) {
         image.palette.clear();
-        for (const png_color &c : rgb)
+        for (const Rgb &c : rgb)
             image.pixels.insert(image.pixels.end(), {c.red, c.green, c.blue});
     }
     return image;
-}
-
-static void PngError(png_structp png, png_const_charp message)
-{
-    fprintf(stderr, "tessarin_screenshots: libpng: %s\n", message);
-    png_longjmp(png, 1);
-}
-
-// Every setting that shapes the bytes is fixed here, none left to the library's defaults.
-static void PngSettings(png_structp png, png_infop info, const PngImage &image)
-{
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width),
-                 static_cast<png_uint_32>(image.height), 8,
-                 image.indexed ? PNG_COLOR_TYPE_PALETTE : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    if (image.indexed)
-        png_set_PLTE(png, info, image.palette.data(), static_cast<int>(image.palette.size()));
-    png_set_filter(png, PNG_FILTER_TYPE_BASE, image.indexed ? PNG_FILTER_NONE : PNG_ALL_FILTERS);
-    png_set_compression_level(png, Z_BEST_COMPRESSION);
-    png_set_compression_mem_level(png, 9);
-    png_set_compression_window_bits(png, 15);
-    png_set_compression_strategy(png, Z_DEFAULT_STRATEGY);
-}
-
-// libpng reports errors by longjmp; nothing here lives across it but the arguments.
-static int PngWrite(FILE *file, const PngImage &image, png_bytep *rows)
-{
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, nullptr);
-    if (!png)
-        return -1;
-    png_infop info = png_create_info_struct(png);
-    if (!info || setjmp(png_jmpbuf(png)) != 0) {
-        png_destroy_write_struct(&png, &info);
-        return -1;
-    }
-    png_init_io(png, file);
-    PngSettings(png, info, image);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return 0;
 }
 
 static int PictureWrite(BITMAP *picture, const std::string &path)
 {
     PngImage image = ImageFromBitmap(picture);
     const size_t pitch = static_cast<size_t>(image.width) * (image.indexed ? 1 : 3);
-    std::vector<png_bytep> rows;
+    std::vector<unsigned char *> rows;
     for (int y = 0; y < image.height; y++)
         rows.push_back(image.pixels.data() + pitch * static_cast<size_t>(y));
     FILE *file = fopen(path.c_str(), "wb");
@@ -177,7 +139,11 @@ static int PictureWrite(BITMAP *picture, const std::string &path)
         fprintf(stderr, "tessarin_screenshots: cannot write %s: %s\n", path.c_str(), strerror(errno));
         return -1;
     }
-    int failed = PngWrite(file, image, rows.data());
+    const PngPicture png = {image.width, image.height,
+                            image.indexed ? PNG_COLOURS_PALETTE : PNG_COLOURS_RGB, rows.data(),
+                            image.palette.data(), static_cast<int>(image.palette.size() / 3),
+                            PNG_PACKING_SMALLEST, "tessarin_screenshots"};
+    int failed = PngWrite(file, png);
     if (fclose(file) != 0 || failed) {
         fprintf(stderr, "tessarin_screenshots: cannot write %s\n", path.c_str());
         remove(path.c_str());
