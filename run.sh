@@ -16,8 +16,8 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev libsdl2-dev
           libasound2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils alsa-utils
-               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian
-               dbus-x11 openbox wmctrl xterm)
+               clang libclang-rt-14-dev clang-format file desktop-file-utils appstream mandoc man-db
+               lintian dbus-x11 openbox wmctrl xterm)
 
 install_missing() {   # install_missing PACKAGE...
     local missing=()
