@@ -11,16 +11,18 @@
 #include "app/settings.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
-#include "platform/folders.h"
 #include "platform/clock.h"
+#include "platform/folders.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
+#include "platform/random.h"
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/stop.h"
 #include "platform/system.h"
 #include "platform/window.h"
+#include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "shell/title.h"
@@ -73,7 +75,24 @@ static void DesktopHooksSet()
     windowTargetHook = DisplaySwitched;
     gamePauseUnfocused = gameOptions.pauseUnfocused;
     titleSkip = gameOptions.desktop;
+    menuOffersSettings = gameOptions.desktop;
+    gamePauseShown = gameOptions.desktop;
 }
+
+// Under --desktop without --config the game is kept at each room's entry in the player's state
+// folder, and the one kept last is offered on the menu. A file that cannot be read is one line.
+static void ContinueBegin()
+{
+    const char *state = FolderResolved(FOLDER_STATE);
+    if (!gameOptions.settingsPath[0] || !state[0])
+        return;
+    snprintf(continuePath, sizeof continuePath, "%s/tessarin/continue", state);
+    continueKeepOn = 1;
+    char error[CONTINUE_ERROR_SIZE];
+    if (ContinueLoad(error, sizeof error) < 0)
+        fprintf(stderr, "tessarin: no game to continue: %s\n", error);
+}
+
 
 static int Play()
 {
@@ -81,6 +100,7 @@ static int Play()
     FolderResolveAll();
     SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
     const unsigned seed = static_cast<unsigned>(time(nullptr));
+    RandomOwn();
     srand(seed);
     char padScriptError[OPTIONS_PATH_MAX + 64];
     if (gameOptions.padScript[0] &&
@@ -107,6 +127,10 @@ static int Play()
     DesktopHooksSet();
     if (!gameOptions.noSound)
         SoundStart();
+    char soundSocket[512];
+    if (!gameOptions.noSound && gameOptions.desktop &&
+        SoundServerSocket(soundSocket, sizeof soundSocket) == 0)
+        SoundServerWatch(soundSocket);
     // After the library: SDL must leave the stop signals to the window, not take them.
     if (!gameOptions.noPad)
         PadStart();
@@ -114,8 +138,14 @@ static int Play()
     if (gameOptions.demoMode == DEMO_PLAY || gameOptions.demoMode == DEMO_TIME) {
         DemoPlayAll(gameOptions.demoMode == DEMO_TIME ? DEMO_NO_WAIT : DEMO_REAL_TIME);
     } else {
+        ContinueBegin();
         TitleShow();
-        SessionMenuLoop(gameOptions.demoMode == DEMO_RECORD ? DemoRecordGame : GamePlay);
+        // The close button quits from the title or the menu, and after a game it ended.
+        if (gameOptions.demoMode == DEMO_RECORD)
+            SessionMenuLoop(DemoRecordGame, DemoRecordContinue);
+        else
+            SessionMenuLoop(GamePlay, GameContinue);
+        ContinueFinish();
     }
     // Anything a failed write left unsaved is tried once more.
     SettingsSave(&gameOptions, nullptr, 0);

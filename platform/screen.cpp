@@ -287,6 +287,39 @@ int ScreenToggle(char *reason, size_t reasonSize)
     return 1;
 }
 
+int ScreenRescale(int scale, char *reason, size_t reasonSize)
+{
+    if (!gfx_driver) {
+        snprintf(reason, reasonSize, "no display mode to change");
+        return 1;
+    }
+    const bool full = !ScreenWindowed();
+    int desktopWidth;
+    int desktopHeight;
+    ScreenDesktopMeasure(&desktopWidth, &desktopHeight);
+    ScreenMode next;
+    if (ScreenModeChoose(full ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW, scale, desktopWidth,
+                         desktopHeight, &next) != 0) {
+        snprintf(reason, reasonSize, "no such scale");
+        return 1;
+    }
+    if (ScreenPictureKeep() != 0) {
+        snprintf(reason, reasonSize, "out of memory for the picture");
+        return 1;
+    }
+    ScreenSizeWarn(&next, desktopWidth, desktopHeight);
+    const ScreenMode before = screenMode;
+    if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
+        screenAskedScale = scale;
+        return 0;
+    }
+    snprintf(reason, reasonSize, "no %dx%d %s: %s", next.width, next.height,
+             full ? "full screen" : "window", allegro_error[0] ? allegro_error : "refused");
+    if (ScreenModeSetFitting(&before) != 0 || ScreenModeTake(&before) != 0)
+        return -1;
+    return 1;
+}
+
 // The caller owns the image. A missing or unreadable file is the caller's to report.
 BITMAP *ImageLoad(const char *path, int *width, int *height)
 {
@@ -321,6 +354,15 @@ int TextDraw(int x, int y, const char *text)
     const int depth = bitmap_color_depth(target);
     textout_ex(target, font, text, x, y, makecol_depth(depth, 255, 255, 255),
                makecol_depth(depth, 0, 0, 0));
+    return 0;
+}
+
+int TextDrawInverse(int x, int y, const char *text)
+{
+    BITMAP *target = ScreenTarget();
+    const int depth = bitmap_color_depth(target);
+    textout_ex(target, font, text, x, y, makecol_depth(depth, 0, 0, 0),
+               makecol_depth(depth, 255, 255, 255));
     return 0;
 }
 

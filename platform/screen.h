@@ -78,7 +78,14 @@ int ScreenWindowed();
 // the one before is back; -1 when neither could be set, and there is no screen.
 int ScreenToggle(char *reason, size_t reasonSize);
 
+// The picture at another scale (1 to SCALE_MAX, or SCALE_AUTO) at once, in a window or on the
+// full screen as it is now; the scale a switch back to a window comes back to. Returns as
+// ScreenToggle does.
+int ScreenRescale(int scale, char *reason, size_t reasonSize);
+
 BITMAP *ImageLoad(const char *path, int *width, int *height);
 int ImageDraw(BITMAP *image, int x, int y);
 int ScreenClear();
 int TextDraw(int x, int y, const char *text);
+// Black glyphs on white cells: what is chosen on a screen of choices.
+int TextDrawInverse(int x, int y, const char *text);

@@ -184,24 +184,40 @@ int WindowEventsInstall()
     return 0;
 }
 
-static int WindowSwitch()
+// After a mode change: the new display connection watched, the game drawing where it now must.
+static int WindowModeChanged(int result, const char *reason, const char *what)
 {
-    char reason[192];
-    const int result = windowSwitchHook(reason, sizeof reason);
     if (result < 0) {
         char message[256];
-        snprintf(message, sizeof message, "tessarin: cannot switch the display (%s) nor go back",
-                 reason);
+        snprintf(message, sizeof message, "tessarin: cannot %s (%s) nor go back", what, reason);
         StopNow(message);
     }
     if (result > 0)
-        fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
-                reason);
+        fprintf(stderr, "tessarin: cannot %s: %s; the game goes on as before\n", what, reason);
     WindowDisplayWatch();
     WindowIdentityMark();
     if (windowTargetHook)
         windowTargetHook();
     return result == 0;
+}
+
+static int WindowSwitch()
+{
+    char reason[192];
+    const int result = windowSwitchHook(reason, sizeof reason);
+    return WindowModeChanged(result, reason, "switch the display");
+}
+
+void WindowSwitchAsk()
+{
+    switchAsked = 1;
+}
+
+int WindowRescale(int scale)
+{
+    char reason[192];
+    const int result = ScreenRescale(scale, reason, sizeof reason);
+    return WindowModeChanged(result, reason, "change the scale");
 }
 
 int WindowServe()
