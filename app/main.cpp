@@ -55,28 +55,48 @@ static int DemoFileClose()
 // Whether the screen was a window at start-up or after the last switch.
 static int displayWindowed;
 
-// A switch between a window and the full screen changes where the game draws; under --desktop the
-// player's file keeps the new mode.
+// A switch between a window and the full screen (the library's or the window manager's) changes
+// where the game draws; under --desktop the player's file keeps the new mode.
 static void DisplaySwitched()
 {
     SpriteSetTargets(ScreenTarget(), backBuffer);
-    if (ScreenWindowed() == displayWindowed)
-        return;   // refused: the mode before stands
-    displayWindowed = ScreenWindowed();
+    if ((ScreenFullShown() == 0) == (displayWindowed != 0))
+        return;   // refused, or only resized: the mode before stands
+    displayWindowed = !ScreenFullShown();
     gameOptions.displayMode = displayWindowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
     SettingsSave(&gameOptions, nullptr, 0);
 }
 
-// The desktop's requests answered in every mode; --desktop adds the pause in the background and
-// the title a key skips.
+// Under --desktop a full screen is the window manager's: the game opens in a window and asks for
+// it, or for the library's where no window manager has one.
+static bool FullScreenManaged()
+{
+    return gameOptions.desktop && gameOptions.displayMode == DISPLAY_FULLSCREEN;
+}
+
+static void FullScreenManagedAsk()
+{
+    char reason[192];
+    if (ScreenToggleManaged(reason, sizeof reason) > 0)
+        fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
+                reason);
+    SpriteSetTargets(ScreenTarget(), backBuffer);
+}
+
+// The desktop's requests answered in every mode; the pause in the background as set; --desktop
+// adds the title a key skips and the window manager's own full screen.
 static void DesktopHooksSet()
 {
-    displayWindowed = ScreenWindowed();
+    displayWindowed = !ScreenFullShown();
     windowTargetHook = DisplaySwitched;
     gamePauseUnfocused = gameOptions.pauseUnfocused;
     titleSkip = gameOptions.desktop;
     menuOffersSettings = gameOptions.desktop;
     gamePauseShown = gameOptions.desktop;
+    if (gameOptions.desktop) {
+        windowSwitchHook = ScreenToggleManaged;
+        ScreenManagedSet();
+    }
 }
 
 // Under --desktop without --config the game is kept at each room's entry in the player's state
@@ -92,7 +112,6 @@ static void ContinueBegin()
     if (ContinueLoad(error, sizeof error) < 0)
         fprintf(stderr, "tessarin: no game to continue: %s\n", error);
 }
-
 
 static int Play()
 {
@@ -121,10 +140,13 @@ static int Play()
         gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
-    SystemStartup(gameOptions.displayMode, gameOptions.scale);
+    const bool managedFull = FullScreenManaged();
+    SystemStartup(managedFull ? DISPLAY_WINDOW : gameOptions.displayMode, gameOptions.scale);
     SpriteInit(spriteSheet);
     SpriteSetTargets(ScreenTarget(), backBuffer);
     DesktopHooksSet();
+    if (managedFull)
+        FullScreenManagedAsk();
     if (!gameOptions.noSound)
         SoundStart();
     char soundSocket[512];
