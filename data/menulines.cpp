@@ -14,3 +14,6 @@ const MenuLine menuLines[MENU_LINE_COUNT] = {
     {"Esc - Quit", 260, 240},
     {"Press Space to begin", 160, 276},
 };
+
+const MenuLine menuSettingsLine = {"S - Settings", 140, 258};            // S, or a pad's Y
+const MenuLine menuContinueLine = {"C - Continue in room %d", 260, 258};   // C, or a pad's X

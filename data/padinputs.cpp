@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: MIT
-// Where each pad input is read, under the name SDL gives it.
+// Where each pad input is read, under the name SDL gives it, and how the screens name it.
 #include "platform/pad.h"
 
 #include <SDL2/SDL.h>
@@ -23,4 +23,25 @@ const PadInputSource padInputs[PAD_INPUT_COUNT] = {
     {"leftx+", PAD_SOURCE_STICK, SDL_CONTROLLER_AXIS_LEFTX, +1},                    // PAD_LEFTX_PLUS
     {"lefty-", PAD_SOURCE_STICK, SDL_CONTROLLER_AXIS_LEFTY, -1},                    // PAD_LEFTY_MINUS
     {"lefty+", PAD_SOURCE_STICK, SDL_CONTROLLER_AXIS_LEFTY, +1},                    // PAD_LEFTY_PLUS
+};
+
+const char *const padInputLabels[PAD_INPUT_COUNT] = {
+    "A",       // PAD_A
+    "B",       // PAD_B
+    "X",       // PAD_X
+    "Y",       // PAD_Y
+    "Back",    // PAD_BACK
+    "Start",   // PAD_START
+    "LB",      // PAD_LEFTSHOULDER
+    "RB",      // PAD_RIGHTSHOULDER
+    "Up",      // PAD_DPUP
+    "Down",    // PAD_DPDOWN
+    "Left",    // PAD_DPLEFT
+    "Right",   // PAD_DPRIGHT
+    "LT",      // PAD_LEFTTRIGGER
+    "RT",      // PAD_RIGHTTRIGGER
+    "LS-L",    // PAD_LEFTX_MINUS
+    "LS-R",    // PAD_LEFTX_PLUS
+    "LS-U",    // PAD_LEFTY_MINUS
+    "LS-D",    // PAD_LEFTY_PLUS
 };

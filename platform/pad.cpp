@@ -369,6 +369,11 @@ int PadDown(int action)
     return (padInputsHeld & padBindings[padContext][action]) != 0;
 }
 
+unsigned PadInputsDown()
+{
+    return padInputsHeld;
+}
+
 int PadWeaponStep()
 {
     return padWeaponStep;

@@ -48,6 +48,9 @@ struct PadInputSource {
 };
 
 extern const PadInputSource padInputs[PAD_INPUT_COUNT];   // data/padinputs.cpp
+// An input as the settings screen and the pause name it, at most PAD_LABEL_MAX characters.
+constexpr int PAD_LABEL_MAX = 5;
+extern const char *const padInputLabels[PAD_INPUT_COUNT];   // data/padinputs.cpp
 
 // What the pad can do: every Control, and the two weapon steps, which have no key of their own.
 enum PadAction {
@@ -104,6 +107,8 @@ extern void (*padPollHook)();
 
 // Nonzero while any pad holds an input bound to the action in the current context.
 int PadDown(int action);
+// Every pad's inputs that count now, together (PadBit masks), whatever they are bound to.
+unsigned PadInputsDown();
 // +1 when the next-weapon action was pressed at the last PadPoll, -1 for the previous one, else 0.
 int PadWeaponStep();
 

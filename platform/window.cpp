@@ -184,32 +184,65 @@ int WindowEventsInstall()
     return 0;
 }
 
-static int WindowSwitch()
+// After a new mode: the library's connection and window may be new, and where the game draws is.
+static void WindowModeTaken()
 {
-    char reason[192];
-    const int result = windowSwitchHook(reason, sizeof reason);
-    if (result < 0) {
-        char message[256];
-        snprintf(message, sizeof message, "tessarin: cannot switch the display (%s) nor go back",
-                 reason);
-        StopNow(message);
-    }
-    if (result > 0)
-        fprintf(stderr, "tessarin: cannot switch the display: %s; the game goes on as before\n",
-                reason);
     WindowDisplayWatch();
     WindowIdentityMark();
     if (windowTargetHook)
         windowTargetHook();
+}
+
+// After a mode change: the new display connection watched, the game drawing where it now must.
+static int WindowModeChanged(int result, const char *reason, const char *what)
+{
+    if (result < 0) {
+        char message[256];
+        snprintf(message, sizeof message, "tessarin: cannot %s (%s) nor go back", what, reason);
+        StopNow(message);
+    }
+    if (result > 0)
+        fprintf(stderr, "tessarin: cannot %s: %s; the game goes on as before\n", what, reason);
+    WindowModeTaken();
     return result == 0;
+}
+
+static int WindowSwitch()
+{
+    char reason[192];
+    const int result = windowSwitchHook(reason, sizeof reason);
+    return WindowModeChanged(result, reason, "switch the display");
+}
+
+void WindowSwitchAsk()
+{
+    switchAsked = 1;
+}
+
+int WindowRescale(int scale)
+{
+    char reason[192];
+    const int result = ScreenRescale(scale, reason, sizeof reason);
+    return WindowModeChanged(result, reason, "change the scale");
+}
+
+// A size the window manager gave the window (its full screen, a maximize).
+static int WindowFollow()
+{
+    char reason[192];
+    const int result = ScreenFollowWindow(reason, sizeof reason);
+    if (result == 0)
+        return 0;
+    return WindowModeChanged(result == 1 ? 0 : result == 2 ? 1 : -1, reason,
+                             "follow the window's new size");
 }
 
 int WindowServe()
 {
     StopServe();
-    int switched = 0;
+    int switched = WindowFollow();
     if (switchAsked.exchange(0))
-        switched = WindowSwitch();
+        switched |= WindowSwitch();
     if (shotAsked.exchange(0))
         ShotTake(ScreenTarget());
     return switched;

@@ -16,7 +16,9 @@
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/continue.h"
 #include "shell/gamestate.h"
+#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
 #include "weapons/combat.h"
@@ -37,6 +39,7 @@ clock_t (*gameClock)() = GameClockSystem;
 int (*gameStepGate)(int due, int stepRan, int *quitRequested);
 void (*gameIdleHook)(long ticksUntilDue);
 int gamePauseUnfocused;
+int gamePauseShown;
 
 static int GameFocusLost()
 {
@@ -159,6 +162,12 @@ static void GameFocusWait()
         InputWaitPass(FOCUS_NAP_MS);
 }
 
+static void PauseShown(int kind)
+{
+    if (gamePauseShown)
+        PauseNoteShow(kind);
+}
+
 // After a frame: a switch or a picture asked for, then the pause key's pause or the focus's.
 // Returns 1 when the game waited.
 static int GameBetweenFrames()
@@ -167,13 +176,17 @@ static int GameBetweenFrames()
     SoundServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
+        PauseShown(GAME_PAUSE_KEY);
         GamePause();
         waited = 1;
     }
     if (GameFocusLost()) {
+        PauseShown(GAME_PAUSE_FOCUS);
         GameFocusWait();
         waited = 1;
     }
+    if (waited)
+        PauseShown(GAME_PAUSE_OVER);
     return waited;
 }
 
@@ -193,9 +206,9 @@ int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed)
     return 0;
 }
 
-int GamePlay()
+// The loop from the game's first step, or its first after a continue.
+static int GameLoop()
 {
-    GameStart();
     int stepCount = 0;
     int frameCount = 0;
     int quitRequested = 0;
@@ -213,8 +226,11 @@ int GamePlay()
             nextTick += TICKS_PER_STEP;
             stepRan = 1;
             stepCount++;
+            const int room = roomIndex;
             if (GameStep())
                 quitRequested = 1;
+            if (continueKeepOn && roomIndex != room)
+                ContinueKeep();
             continue;
         }
         if (stepRan) {
@@ -234,4 +250,24 @@ int GamePlay()
 
     GameTimingPrint(stepCount, frameCount, GameTicksSince(startTick, gameClock()));
     return 0;
+}
+
+int GamePlay()
+{
+    GameStart();
+    return GameLoop();
+}
+
+int GameContinue()
+{
+    if (ContinueEnter() != 0)
+        return -1;
+    return GameLoop();
+}
+
+int GameContinueFrom(const unsigned char *bytes, size_t size)
+{
+    if (ContinueEnterFrom(bytes, size) != 0)
+        return -1;
+    return GameLoop();
 }

@@ -2,6 +2,7 @@
 // One game: the start sequence, the fixed-step loop with pause and quit, and the timing lines.
 #pragma once
 
+#include <cstddef>
 #include <sys/times.h>
 
 // The game clock, 100 ticks per second. Replaceable so that tests run exact steps and stalls.
@@ -25,6 +26,17 @@ extern void (*gameIdleHook)(long ticksUntilDue);
 // focus the game waits, asleep, for it to come back; a pause like the pause key's.
 extern int gamePauseUnfocused;
 
+// What paused a game, for the note shown; GAME_PAUSE_OVER when it goes on.
+enum GamePauseKind {
+    GAME_PAUSE_OVER,    // 0
+    GAME_PAUSE_KEY,     // 1: the pause control
+    GAME_PAUSE_FOCUS    // 2: the window lost the focus
+};
+
+// 0 in the plain game, whose pause shows nothing. Set (--desktop): a pause says so over the
+// frozen picture (shell/pausenote.h) until the game goes on.
+extern int gamePauseShown;
+
 // Everything before the loop, as the list of the game's state says: tables cleared, room 0
 // entered, ship placed, effects emptied.
 int GameStart();
@@ -35,6 +47,10 @@ int GameLeftoversClear();
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control or the close button; prints the two
                    // timing lines
+// The game kept last (shell/continue.h) from its room on, as GamePlay plays; -1 when none is kept.
+int GameContinue();
+// The same from a kept game's bytes (a continued game played back from a demo).
+int GameContinueFrom(const unsigned char *bytes, size_t size);
 
 // The two lines printed after a game; `elapsed` in clock ticks.
 int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed);

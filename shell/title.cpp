@@ -17,6 +17,8 @@ constexpr clock_t HOLD_TICKS = SCREEN_HOLD_MS / 10;   // the game clock's 100 ti
 BITMAP *menuLogo;
 const MenuLine *menuShown = menuLines;
 int titleSkip;
+int menuOffersSettings;
+int menuContinueRoom = -1;
 
 int TitleSkipKeys()
 {
@@ -93,12 +95,25 @@ int TitleShow()
     return TitleCredit("Graphics", "The Tessarin team");
 }
 
+
+// The keys the menu gives no meaning, and a pad's buttons it leaves free, when offered. A key
+// bound to fire or quit keeps that meaning: those are read first.
+static int MenuOfferTaken()
+{
+    if (menuOffersSettings && (key[KEY_S] || (PadInputsDown() & PadBit(PAD_Y))))
+        return MENU_SETTINGS;
+    if (menuContinueRoom >= 0 && (key[KEY_C] || (PadInputsDown() & PadBit(PAD_X))))
+        return MENU_CONTINUE;
+    return 0;
+}
+
 // A Space or Esc still held from the title or the game just ended must not count as a choice.
 static void MenuWaitRelease()
 {
     for (;;) {
         InputWaitPoll();
-        if ((!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT)) || WindowCloseRequested())
+        if ((!KeyDown(CONTROL_FIRE) && !KeyDown(CONTROL_QUIT) && !MenuOfferTaken()) ||
+            WindowCloseRequested())
             return;
     }
 }
@@ -114,6 +129,19 @@ static int MenuWaitChoice()
             return MENU_PLAY;
         if (KeyDown(CONTROL_QUIT))
             return MENU_QUIT;
+        if (const int offer = MenuOfferTaken())
+            return offer;
+    }
+}
+
+static void MenuOffersDraw()
+{
+    if (menuOffersSettings)
+        TextDraw(menuSettingsLine.x, menuSettingsLine.y, menuSettingsLine.text);
+    if (menuContinueRoom >= 0) {
+        char text[48];
+        snprintf(text, sizeof text, menuContinueLine.text, menuContinueRoom);
+        TextDraw(menuContinueLine.x, menuContinueLine.y, text);
     }
 }
 
@@ -129,6 +157,7 @@ int MenuShow()
         ImageDraw(menuLogo, 106, 50);
     for (int i = 0; i < MENU_LINE_COUNT; i++)
         TextDraw(menuShown[i].x, menuShown[i].y, menuShown[i].text);
+    MenuOffersDraw();
     ScreenPresent();
     PadContextSet(PAD_CONTEXT_MENU);
     MenuWaitRelease();

@@ -19,15 +19,18 @@
 #include <fstream>
 #include <initializer_list>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/input.h"
 #include "platform/padscript.h"
 #include "platform/padvirtual.h"
+#include "platform/sound.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "shell/title.h"
@@ -580,3 +583,75 @@ TEST_F(PadTest, ControllerSystemThatFailsLeavesTheKeyboard)
 }
 
 }  // namespace
+
+// Under --desktop the menu's free buttons open the settings (Y) and continue (X); the plain
+// menu gives them no meaning.
+TEST_F(PadTest, MenuFreeButtonsOpenTheSettingsAndContinue)
+{
+    const int pad = Attach("Menu pad");
+    Poll();
+    struct Case {
+        const char *what;
+        int offers, room;
+        const char *button;
+        int result;
+    } cases[] = {
+        {"Y opens the settings", 1, -1, "y", MENU_SETTINGS},
+        {"X continues", 1, 5, "x", MENU_CONTINUE},
+        {"not offered: Y and X, then A", 0, -1, nullptr, MENU_PLAY},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        menuOffersSettings = c.offers;
+        menuContinueRoom = c.room;
+        int polls = 0;
+        testKeyHook = [&] {
+            ++polls;
+            if (c.button) {
+                PadVirtualSet(pad, c.button, polls >= 3);
+                return;
+            }
+            PadVirtualSet(pad, "y", polls >= 3 && polls < 6);
+            PadVirtualSet(pad, "x", polls >= 6 && polls < 9);
+            PadVirtualSet(pad, "a", polls >= 12);
+        };
+        EXPECT_EQ(MenuShow(), c.result);
+        testKeyHook = nullptr;
+        Rest(pad);
+        Poll();
+    }
+    menuOffersSettings = 0;
+    menuContinueRoom = -1;
+}
+
+// The settings screen from a pad: a press is one move however many polls it is held, the stick
+// moves as the d-pad does, and B leaves.
+TEST_F(PadTest, SettingsScreenTakesEachPadPressOnce)
+{
+    const int pad = Attach("Screen pad");
+    Poll();
+    struct Hold {
+        const char *input;
+        int value;
+    };
+    // Each hold lasts four polls, with four at rest after it.
+    const std::vector<Hold> holds = {
+        {"dpdown", 1}, {"lefty", At(100)}, {"dpleft", 1}, {"leftx", At(-100)}, {"b", 1}};
+    int polls = 0;
+    testKeyHook = [&] {
+        const size_t at = static_cast<size_t>(polls / 8);
+        Rest(pad);
+        if (at < holds.size() && polls % 8 < 4)
+            PadVirtualSet(pad, holds[at].input, holds[at].value);
+        if (++polls > 200)
+            throw std::runtime_error("the screen was never left");
+    };
+    GameOptions options{};
+    SettingsDefaults(&options);
+    EXPECT_EQ(SetupShow(&options), 0);
+    testKeyHook = nullptr;
+    EXPECT_EQ(setupState.row, 2) << "two presses down: the volume";
+    EXPECT_EQ(options.volume, 80) << "two presses left from 100";
+    KeyBindingsReset();
+    soundVolume = SOUND_VOLUME_DEFAULT;
+}

@@ -58,6 +58,8 @@ protected:
         for (BITMAP *b : snapshots)
             destroy_bitmap(b);
         MenuLogoForget();
+        menuOffersSettings = 0;
+        menuContinueRoom = -1;
         TempFolderTest::TearDown();
     }
 
@@ -542,4 +544,82 @@ TEST_F(TitleTest, MenuLogoIsRetriedWhileMissingThenKeptInMemory)
     EXPECT_EQ(logoArea(logo), "");
     destroy_bitmap(none);
     destroy_bitmap(logo);
+}
+
+// One set of keys held per KeyPoll (the last one repeats).
+struct HeldKeys {
+    std::vector<std::vector<int>> states;
+    int polls = 0;
+
+    void Install()
+    {
+        testKeyHook = [this] {
+            if (polls > 10000)
+                throw std::runtime_error("the menu never decided");
+            for (int k : {KEY_SPACE, KEY_ESC, KEY_S, KEY_C, KEY_LCONTROL})
+                key[k] = 0;
+            for (int k : states[std::min<size_t>(polls, states.size() - 1)])
+                key[k] = 1;
+            polls++;
+        };
+    }
+};
+
+// The settings and the continue are offered only when set: otherwise S and C mean nothing, as
+// in the plain menu. Fire and quit keep their keys' meaning before either.
+TEST_F(TitleTest, MenuOffersSettingsAndContinueOnlyWhenSet)
+{
+    struct Case {
+        const char *what;
+        int offers, room;
+        std::vector<std::vector<int>> states;
+        int result;
+        int decidedAt;
+    } cases[] = {
+        {"S opens the settings", 1, -1, {{}, {KEY_S}}, MENU_SETTINGS, 1},
+        {"C continues", 0, 12, {{}, {KEY_C}}, MENU_CONTINUE, 1},
+        {"not offered: S and C mean nothing", 0, -1, {{}, {KEY_S}, {KEY_C}, {KEY_ESC}}, MENU_QUIT, 3},
+        {"no room: C means nothing", 1, -1, {{}, {KEY_C}, {KEY_SPACE}}, MENU_PLAY, 2},
+        {"S still held from before is no choice", 1, 3, {{KEY_S}, {KEY_S}, {}, {KEY_C}},
+         MENU_CONTINUE, 3},
+        {"Space with S: the game", 1, 3, {{}, {KEY_S, KEY_SPACE}}, MENU_PLAY, 1},
+        {"Esc with C: quit", 1, 3, {{}, {KEY_C, KEY_ESC}}, MENU_QUIT, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        menuOffersSettings = c.offers;
+        menuContinueRoom = c.room;
+        HeldKeys script{c.states};
+        script.Install();
+        EXPECT_EQ(MenuShow(), c.result);
+        EXPECT_GT(script.polls, c.decidedAt);
+    }
+    // Fire bound to S: S begins the game.
+    int table[CONTROL_COUNT][KEY_BINDING_MAX];
+    KeyBindingsDefault(table);
+    table[CONTROL_FIRE][0] = KEY_S;
+    KeyBindingsSet(table);
+    menuOffersSettings = 1;
+    HeldKeys script{{{}, {KEY_S}}};
+    script.Install();
+    EXPECT_EQ(MenuShow(), MENU_PLAY);
+    KeyBindingsReset();
+}
+
+// The two lines in the gap above the last line, in the pause and quit line's columns; the plain
+// lines stay where they were.
+TEST_F(TitleTest, MenuDrawsTheOfferedLinesInTheirGap)
+{
+    menuOffersSettings = 1;
+    menuContinueRoom = 40;
+    HeldKeys script{{{}, {KEY_SPACE}}};
+    script.Install();
+    ASSERT_EQ(MenuShow(), MENU_PLAY);
+    BITMAP *expected = BlackScreen();
+    for (const MenuLine &line : menuLines)
+        TextPut(expected, line.x, line.y, line.text);
+    TextPut(expected, 140, 258, "S - Settings");
+    TextPut(expected, 260, 258, "C - Continue in room 40");
+    EXPECT_EQ(Difference(screen, expected), "");
+    destroy_bitmap(expected);
 }
