@@ -4,15 +4,18 @@
 #   bash run.sh play    build the game and its assets, nothing else, and start it
 #   bash run.sh test    build everything and run every test, also under AddressSanitizer and
 #                       UBSan, then the fuzz targets
-#   bash run.sh figures build and print the performance figures, and plot the draw pass
+#   bash run.sh figures build and print the performance figures, and plot the draw pass; then the
+#                       desktop, pad and settings scripts under ThreadSanitizer
 set -euo pipefail
 cd "$(dirname "$0")"
 
 # What building and playing the game need (dpkg-dev: the build reads its hardening flags from
 # dpkg-buildflags); the tests, the tools they run and the package checks need the rest.
-PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev libsdl2-dev)
+PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev libsdl2-dev
+          libasound2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils alsa-utils
-               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian)
+               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian
+               dbus-x11 openbox wmctrl xterm)
 
 install_missing() {   # install_missing PACKAGE...
     local missing=()
@@ -57,6 +60,22 @@ run_fuzz() {
     (cd build-fuzz && ctest --output-on-failure -L fuzz)
 }
 
+# The end-to-end scripts that run the game's threads hardest (the window's, the pads', the
+# settings') under ThreadSanitizer: every report goes to a file, and any file fails the run.
+run_tsan() {
+    build build-tsan -DTESSARIN_SANITIZE=thread -DTESSARIN_TESTS=ON -DTESSARIN_BENCH=OFF
+    local reports
+    reports=$(mktemp -d)
+    (cd build-tsan && TSAN_OPTIONS="log_path=$reports/tsan" \
+        ctest --output-on-failure -L e2e -R '^e2e_(desktop|pad|settings)$')
+    if compgen -G "$reports/tsan.*" >/dev/null; then
+        cat "$reports"/tsan.*
+        echo "ThreadSanitizer: reports above"
+        exit 1
+    fi
+    echo "ThreadSanitizer: no report from the desktop, pad and settings scripts"
+}
+
 case "${1:-}" in
     play)
         install_missing "${PACKAGES[@]}"
@@ -73,9 +92,11 @@ case "${1:-}" in
         run_fuzz
         ;;
     figures)
-        install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" gnuplot-nox valgrind
+        install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}" gnuplot-nox valgrind pulseaudio \
+            pulseaudio-utils libasound2-plugins libxtst-dev
         build build -DTESSARIN_TESTS=ON -DTESSARIN_BENCH=ON
         bash bench/figures.sh build
+        run_tsan
         ;;
     *)
         echo "usage: bash run.sh play | test | figures" >&2

@@ -7,11 +7,13 @@
 #include <ctime>
 
 #include "app/options.h"
+#include "app/session.h"
 #include "app/settings.h"
 #include "app/setup.h"
 #include "demo/demofile.h"
 #include "demo/demoplay.h"
 #include "platform/folders.h"
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "platform/pad.h"
 #include "platform/padscript.h"
@@ -92,38 +94,13 @@ static void ContinueBegin()
         fprintf(stderr, "tessarin: no game to continue: %s\n", error);
 }
 
-// The menu's choices until it says quit (or the close button does); a game recorded when asked.
-static void MenuLoop()
+static int SettingsShow()
 {
-    while (!WindowCloseRequested()) {
-        menuContinueRoom = continueRoom;
-        switch (MenuShow()) {
-        case MENU_QUIT:
-            return;
-        case MENU_SETTINGS:
-            SetupShow(&gameOptions);
-            break;
-        case MENU_CONTINUE:
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordContinue();
-            else
-                GameContinue();
-            break;
-        default:
-            if (gameOptions.demoMode == DEMO_RECORD)
-                DemoRecordGame();
-            else
-                GamePlay();
-        }
-    }
+    return SetupShow(&gameOptions);
 }
 
-int main(int argc, char **argv)
+static int Play()
 {
-    // Before the library starts: a wrong argument must not open a window first.
-    const int status = OptionsParse(argc, argv, stdout, stderr);
-    if (status != OPTIONS_PLAY)
-        return status;
     // Looked up now, while a lookup is safe: a signal handler may need a folder later.
     FolderResolveAll();
     SettingsSaveBegin(gameOptions.settingsPath, &gameOptions);
@@ -145,6 +122,8 @@ int main(int argc, char **argv)
     // A timedemo runs its steps without waiting, so there is nothing to sleep through.
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
+        // Ticks whose edges are known, so that the idle sleep ends when the step falls due.
+        gameClock = ClockTicks;
         gameIdleHook = InputIdle;
     }
     SystemStartup(gameOptions.displayMode, gameOptions.scale);
@@ -163,7 +142,10 @@ int main(int argc, char **argv)
         ContinueBegin();
         TitleShow();
         // The close button quits from the title or the menu, and after a game it ended.
-        MenuLoop();
+        if (gameOptions.demoMode == DEMO_RECORD)
+            SessionMenuLoop(DemoRecordGame, DemoRecordContinue, SettingsShow);
+        else
+            SessionMenuLoop(GamePlay, GameContinue, SettingsShow);
         ContinueFinish();
     }
     // Anything a failed write left unsaved is tried once more.
@@ -174,5 +156,13 @@ int main(int argc, char **argv)
         SoundStop();
     SystemShutdown();
     return DemoFileClose() == 0 ? 0 : 2;
+}
+
+int main(int argc, char **argv)
+{
+    OptionsOutputOpen();
+    // Before the library starts: a wrong argument must not open a window first.
+    const int status = OptionsParse(argc, argv, stdout, stderr);
+    return OptionsOutputClose(status != OPTIONS_PLAY ? status : Play());
 }
 END_OF_MAIN()

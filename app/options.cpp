@@ -3,8 +3,10 @@
 #include "app/options.h"
 
 #include <getopt.h>
+#include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 
@@ -352,4 +354,61 @@ int OptionsParse(int argc, char **argv, FILE *out, FILE *err)
         return 0;
     }
     return OPTIONS_PLAY;
+}
+
+// ---- Standard output ----
+
+// A stdio stream forgets why a write failed once it drops the buffer it could not write, so the
+// program's standard output goes through one that keeps the reason of the first failure.
+static int outputFailure;
+static FILE *outputBefore;
+
+static ssize_t OutputWrite(void *, const char *data, size_t size)
+{
+    size_t done = 0;
+    while (done < size) {
+        const ssize_t n = write(STDOUT_FILENO, data + done, size - done);
+        if (n > 0) {
+            done += static_cast<size_t>(n);
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            if (!outputFailure)
+                outputFailure = n < 0 ? errno : EIO;
+            return done > 0 ? static_cast<ssize_t>(done) : -1;
+        }
+    }
+    return static_cast<ssize_t>(size);
+}
+
+int OptionsOutputOpen()
+{
+    // A reader that closed the pipe makes the writes fail instead of ending the program, which
+    // may be recording a game.
+    signal(SIGPIPE, SIG_IGN);
+    outputFailure = 0;
+    FILE *out = fopencookie(nullptr, "w", {nullptr, OutputWrite, nullptr, nullptr});
+    if (!out)
+        return -1;
+    if (isatty(STDOUT_FILENO))
+        setvbuf(out, nullptr, _IOLBF, BUFSIZ);
+    outputBefore = stdout;
+    stdout = out;
+    return 0;
+}
+
+int OptionsOutputClose(int status)
+{
+    if (outputBefore) {
+        fclose(stdout);
+        stdout = outputBefore;
+        outputBefore = nullptr;
+    } else if (fflush(stdout) != 0 && !outputFailure) {
+        outputFailure = errno ? errno : EIO;
+    }
+    // A reader that stopped reading early (tessarin --help | head -n 1) asked for no more.
+    if (outputFailure == 0 || outputFailure == EPIPE)
+        return status;
+    fprintf(stderr, "tessarin: write error: %s\n", strerror(outputFailure));
+    return status != 0 ? status : 1;
 }

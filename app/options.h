@@ -44,3 +44,12 @@ int OptionsReset();
 // folder. --config and --desktop read settings at their place among the options; warnings on
 // their lines go to `err`. --print-settings prints the settings to `out` and returns 0.
 int OptionsParse(int argc, char **argv, FILE *out, FILE *err);
+
+// Standard output through a stream that remembers the first write that failed, and SIGPIPE
+// ignored: a closed pipe fails the writes with EPIPE instead of ending the program. Before
+// OptionsParse; returns -1 (stdout unchanged) when the stream cannot be made.
+int OptionsOutputOpen();
+// Writes out and closes the stream OptionsOutputOpen made. A failed write is one line on
+// standard error, "tessarin: write error: REASON", and a `status` of 0 becomes 1; a write that
+// failed with EPIPE (the reader left) is not reported. Returns the status to exit with.
+int OptionsOutputClose(int status);

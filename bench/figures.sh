@@ -11,8 +11,11 @@
 #   - the enlarged present into a memory bitmap against its blit floor, and the whole present to an
 #     X11 window at 2x and 5x on 16- and 24-bit Xvfb displays, as a share of the 20 ms step
 #   - the share of one core the game takes with --low-cpu while a short demo plays, on Xvfb screens
-#     of 1920x1080 and 3840x2160 at 16 and 24 bits, from /proc/PID/stat; with FIGURES_BEFORE=DIR
-#     (another build's game folder) the same for that game alongside, in the same run
+#     of 1920x1080 and 3840x2160 at 16 and 24 bits, and playing --desktop, on the menu and in the
+#     background, from /proc/PID/stat; with FIGURES_BEFORE=DIR (another build's game folder) the
+#     same for that game alongside, in the same run
+#   - key to picture and key to sound in four modes, with the floor beside each (bench/latency.sh),
+#     for the FIGURES_BEFORE game too
 # Usage: bash bench/figures.sh [BUILD]   (BUILD defaults to build/, made by bash run.sh test)
 # Times vary from run to run on a shared machine; the best of a few runs is shown.
 set -euo pipefail
@@ -199,3 +202,48 @@ done <<'TABLE'
 3840x2160 16 5x --fullscreen --scale auto
 3840x2160 24 5x --fullscreen --scale auto
 TABLE
+
+# --desktop itself (2x on a 1080p screen, --low-cpu): playing, on the menu, and in the background.
+# desktop_share GAME STATE: the share of one core over 8 s in that state.
+desktop_share() {
+    local folder=$1 state=$2
+    (
+        . "$root/tests/e2e/lib_xvfb.sh"
+        xvfb_start 1920x1080 24 2>/dev/null
+        mkdir -p "$figures_work/home"
+        cd "$folder"
+        HOME=$figures_work/home XDG_CONFIG_HOME=$figures_work/home/.config \
+            XDG_STATE_HOME=$figures_work/home/.state ./tessarin --desktop --nosound \
+            >"$figures_work/out" 2>&1 &
+        pid=$!
+        stop_on_exit "$pid"
+        sleep 1
+        xdotool mousemove 100 100
+        for _ in 1 2 3 4 5 6; do
+            xdotool keydown space; sleep 0.2; xdotool keyup space; sleep 0.5
+        done   # past the title onto the menu, and into a game when a press lands there
+        case $state in
+            menu) xdotool keydown Escape; sleep 0.2; xdotool keyup Escape; sleep 1 ;;
+            unfocused)
+                xev -geometry 200x150+1200+500 -name other >/dev/null 2>&1 &
+                stop_on_exit $!
+                wait_for xdotool search --name '^other$'
+                xdotool windowfocus "$(xdotool search --name '^other$' | head -n 1)"
+                ;;
+        esac
+        sleep 1
+        a=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") t0=$(date +%s.%N)
+        sleep 8
+        b=$(awk '{ print $14 + $15 }' "/proc/$pid/stat") t1=$(date +%s.%N)
+        awk -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
+            'BEGIN { printf "%5.1f%%", 100 * (b - a) / hz / (t1 - t0) }'
+    )
+}
+echo "CPU with --desktop (2x on 1920x1080), share of one core over 8 s${before:+ (before: $before)}:"
+for state in playing menu unfocused; do
+    printf '  %-10s %s' "$state:" "$(desktop_share "$build/game" "$state")"
+    [ -z "$before" ] || printf ', before: %s' "$(desktop_share "$before" "$state")"
+    printf '\n'
+done
+
+bash "$root/bench/latency.sh" "$build" ${before:+"$before"} "$build/game"

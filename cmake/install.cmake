@@ -107,7 +107,7 @@ with a forward gun and a choice of Rockets, Homers and Bouncers. Find the
 Mace on the way: it circles the ship on its chain.]])
 set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# Depends from the libraries linked: liballegro4.4, libsdl2-2.0-0 (>= 2.24.0) and libc6.
+# Depends from the libraries linked: liballegro4.4, libsdl2-2.0-0 (>= 2.24.0), libasound2 and libc6.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

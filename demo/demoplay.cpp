@@ -11,6 +11,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,7 +62,8 @@ static char recordPath[4096];
 static char recordTemp[4096 + 8];
 static char recordRescueTemp[4096 + 16];
 static FILE *recordFile;
-static int recordWriteFailure;   // errno of the first write that failed; the close reports it
+static int recordWriteFailure;   // errno of the last try that failed, 0 once one succeeds
+static int recordTriesFailed;    // failed tries so far: the close then says how it ended
 static int recordCapNoted;
 static int recordSteps;
 
@@ -293,6 +295,7 @@ int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSiz
     recordState.store(RECORD_ON);
     StopSignalsCatch();
     recordWriteFailure = DemoWriteHeader(recordFile, seed) != 0 ? DemoRecordErrno() : 0;
+    recordTriesFailed = 0;
     recordCapNoted = 0;
     return 0;
 }
@@ -323,6 +326,50 @@ static int DemoRecordGate(int due, int, int *)
     else
         DemoRecordPublish();
     return 1;
+}
+
+// After a failed write the file holds an unknown part of the games: it is written anew from the
+// start, from the games kept in memory. The stream's unwritten buffer is dropped first.
+static int DemoRecordRewrite()
+{
+    clearerr(recordFile);
+    __fpurge(recordFile);
+    errno = 0;
+    if (fseek(recordFile, 0, SEEK_SET) != 0)
+        return DemoRecordErrno();
+    if (DemoWriteHeader(recordFile, demoSeed) != 0)
+        return DemoRecordErrno();
+    for (int game = 0; game < demoGameCount; game++)
+        if (DemoWriteGame(recordFile, game) != 0)
+            return DemoRecordErrno();
+    if (fflush(recordFile) != 0)
+        return DemoRecordErrno();
+    const long length = ftell(recordFile);
+    if (length < 0 || ftruncate(fileno(recordFile), length) != 0)
+        return DemoRecordErrno();
+    return 0;
+}
+
+static void DemoRecordTryFailed(const char *when)
+{
+    recordTriesFailed++;
+    fprintf(stderr, "tessarin: %s: cannot write the recording: %s; its %d game%s kept and tried "
+                    "again %s\n",
+            recordPath, strerror(recordWriteFailure), demoGameCount,
+            demoGameCount == 1 ? " is" : "s are", when);
+}
+
+// A game's end writes the game out, or, after a failed try, the whole recording again.
+static void DemoRecordWriteOut(int recorded)
+{
+    errno = 0;
+    if (recordWriteFailure)
+        recordWriteFailure = DemoRecordRewrite();
+    else if (recorded && (DemoWriteGame(recordFile, demoGameCount - 1) != 0 ||
+                          fflush(recordFile) != 0))
+        recordWriteFailure = DemoRecordErrno();
+    if (recordWriteFailure)
+        DemoRecordTryFailed("after the next game and at the end");
 }
 
 // A continued game keeps the game it continues from in the demo, which then says version 2.
@@ -358,11 +405,10 @@ static int DemoRecordPlay(const unsigned char *from, size_t fromSize)
     }
     gameStepGate = nullptr;
     DemoControlsRelease();
+    if (recordFile)
+        DemoRecordWriteOut(recorded);
     if (!recorded)
         return 0;
-    if ((DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0) &&
-        !recordWriteFailure)
-        recordWriteFailure = DemoRecordErrno();
     DemoOutcome &outcome = demoOutcomes[demoGameCount - 1];
     DemoOutcomeTake(recordSteps, &outcome);
     DemoLinePrint(&outcome);
@@ -383,10 +429,10 @@ int DemoRecordContinue()
 
 static int DemoRecordEnd()
 {
-    // By now errno is whatever the menu and the display left; a game lost on the way is told
-    // by the reason it was lost.
-    int failure = recordWriteFailure;
-    if ((DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0) && !failure)
+    // By now errno is whatever the menu and the display left: each failure is told by its own.
+    errno = 0;
+    int failure = recordWriteFailure ? DemoRecordRewrite() : 0;
+    if (!failure && (DemoWriteEnd(recordFile) != 0 || fflush(recordFile) != 0))
         failure = DemoRecordErrno();
     if (fsync(fileno(recordFile)) != 0 && !failure && errno != EINVAL)
         failure = errno;
@@ -417,7 +463,17 @@ int DemoRecordClose(char *error, size_t errorSize)
     const int failure = DemoRecordEnd();
     recordState.store(RECORD_ENDED);
     StopSignalsHold(0);
-    return failure ? DemoRecordFail(error, errorSize, "", failure) : 0;
+    if (failure && recordTriesFailed > 0) {
+        snprintf(error, errorSize, "%s: cannot record: %s; the file is not written", recordPath,
+                 strerror(failure));
+        return -1;
+    }
+    if (failure)
+        return DemoRecordFail(error, errorSize, "", failure);
+    if (recordTriesFailed > 0)
+        fprintf(stderr, "tessarin: %s: written after all, with its %d game%s\n", recordPath,
+                demoGameCount, demoGameCount == 1 ? "" : "s");
+    return 0;
 }
 
 // ---- Playback ----

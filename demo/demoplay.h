@@ -22,7 +22,10 @@ extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each
 // Recording. DemoRecordOpen creates the temporary file beside `path` (or fails with a message
 // naming the file) before anything is shown; DemoRecordGame plays one game with GamePlay, keeps
 // its steps and writes it out; DemoRecordClose ends the file and renames it to `path`. `path`
-// only ever appears whole: a process that exits before the close leaves it as it was.
+// only ever appears whole: a process that exits before the close leaves it as it was. A write that
+// fails keeps the games in memory: each later game's end and the close write the whole file again,
+// each failed try one line on standard error, and a close after failed tries says on one line
+// whether the file was written after all.
 int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
 int DemoRecordGame();
 // The same for the game kept last, continued (shell/continue.h); the demo keeps the game it

@@ -6,6 +6,8 @@
 
 #include <strings.h>
 
+#include "platform/clock.h"
+#include "platform/display.h"
 #include "platform/pad.h"
 #include "platform/window.h"
 
@@ -25,8 +27,14 @@ static void InputSleepSystem(unsigned ms)
 
 void (*inputSleepHook)(unsigned ms) = InputSleepSystem;
 
-constexpr int WAIT_NAP_MS = 10;
-constexpr int MS_PER_TICK = 10;
+static void InputEventsSystem()
+{
+    DisplayEventsTake();
+}
+
+void (*inputEventsHook)() = InputEventsSystem;
+
+constexpr unsigned WAIT_NAP_MS = 10;
 
 const unsigned *keyControlsSource;
 int (*inputWeaponSelected)();
@@ -149,21 +157,29 @@ int KeyPoll()
     return 0;
 }
 
-int InputWaitPoll()
+int InputEventsTake()
 {
-    if (inputLowCpu)
-        inputSleepHook(WAIT_NAP_MS);
+    // A recording's or a demo's step does not read the keys; the library's thread serves the pause.
+    if (!keyControlsSource)
+        inputEventsHook();
+    return 0;
+}
+
+int InputWaitPass(unsigned napMs)
+{
+    if (napMs > 0)
+        inputSleepHook(napMs);
     KeyPoll();
     WindowServe();
     return 0;
 }
 
-// The clock's ticks are 10 ms but their phase is unknown: sleep through the whole ticks before the
-// due one, then nap 1 ms at a time, so the loop wakes within about 1 ms of the step falling due.
+int InputWaitPoll()
+{
+    return InputWaitPass(inputLowCpu ? WAIT_NAP_MS : 0);
+}
+
 void InputIdle(long ticksUntilDue)
 {
-    if (ticksUntilDue > 1)
-        inputSleepHook(static_cast<unsigned>((ticksUntilDue - 1) * MS_PER_TICK));
-    else if (ticksUntilDue == 1)
-        inputSleepHook(1);
+    ClockSleepTicks(ticksUntilDue);
 }

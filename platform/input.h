@@ -73,15 +73,24 @@ extern void (*keyPollHook)();
 // 1, from that KeyPoll to the next, as its key held for one step would.
 extern int (*inputWeaponSelected)();
 
+// Takes in the key events the X server has sent (the library's own event handling, under its lock)
+// so that a key pressed before the step reads the keys counts in that step. Nothing while
+// keyControlsSource is set. Tests replace inputEventsHook to see when it runs.
+int InputEventsTake();
+extern void (*inputEventsHook)();
+
 // With --low-cpu the waits sleep instead of spinning; without it they behave as before.
 extern int inputLowCpu;
-// Every sleep of the waits, in milliseconds: the library's rest, unless a test counts the naps.
+// Every nap of the waits, in milliseconds: the library's rest, unless a test counts the naps.
 extern void (*inputSleepHook)(unsigned ms);
 
-// One pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of about 10 ms, then
-// KeyPoll and WindowServe.
+// One pass of every wait between frames (title, menu, pause, the focus's pause): a nap of `napMs`
+// when above 0, then KeyPoll and WindowServe.
+int InputWaitPass(unsigned napMs);
+// A pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of 10 ms, else none.
 int InputWaitPoll();
 
-// Called by the game loop while it is caught up: sleeps until about when the next step is due,
-// `ticksUntilDue` clock ticks from now (100 per second), waking early rather than late.
+// Called by the game loop while it is caught up, with --low-cpu, whose game clock is ClockTicks:
+// sleeps until the edge of the tick `ticksUntilDue` after the clock's last reading, when the next
+// step falls due; returns at once when one is due already.
 void InputIdle(long ticksUntilDue);

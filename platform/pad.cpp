@@ -7,10 +7,12 @@
 #include <SDL2/SDL.h>
 
 #include <atomic>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
+#include <sys/stat.h>
 
 constexpr int PAD_MAX = 8;
 constexpr int PAD_NAME_SIZE = 128;
@@ -61,6 +63,43 @@ int PadFocusChange(int focused)
     return 0;
 }
 
+// A D-Bus address for a socket: every byte but these escaped as %XX. `address` holds
+// 3 * strlen(path) + 11 bytes.
+static void PadBusAddressMake(const char *path, char *address)
+{
+    static const char plain[] = "-_/.\\*";
+    size_t at = static_cast<size_t>(sprintf(address, "unix:path="));
+    for (const char *c = path; *c; c++) {
+        const unsigned char byte = static_cast<unsigned char>(*c);
+        if (isalnum(byte) || strchr(plain, byte))
+            address[at++] = *c;
+        else
+            at += static_cast<size_t>(snprintf(address + at, 4, "%%%02x", byte));
+    }
+    address[at] = 0;
+}
+
+// With no session bus named, libdbus (which SDL loads) would autolaunch one for the display, and
+// leave it running after the game: the user's own bus in the runtime folder is named instead, when
+// there is one, else none. An address already set is the user's, and stays.
+static void PadSessionBusName()
+{
+    if (getenv("DBUS_SESSION_BUS_ADDRESS"))
+        return;
+    const char *runtime = getenv("XDG_RUNTIME_DIR");
+    char path[512];
+    struct stat st;
+    if (runtime && runtime[0] == '/' &&
+        snprintf(path, sizeof path, "%s/bus", runtime) < static_cast<int>(sizeof path) &&
+        stat(path, &st) == 0 && S_ISSOCK(st.st_mode)) {
+        char address[3 * sizeof path + 16];
+        PadBusAddressMake(path, address);
+        setenv("DBUS_SESSION_BUS_ADDRESS", address, 0);
+    } else {
+        setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+    }
+}
+
 int PadStart()
 {
     if (padStarted)
@@ -75,6 +114,7 @@ int PadStart()
                         "plays\n");
         return -1;
     }
+    PadSessionBusName();
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
         fprintf(stderr, "tessarin: no game controllers (%s); the keyboard plays\n",
                 SDL_GetError());

@@ -3,10 +3,15 @@
 // image and text utilities shared by the title, menu and status lines.
 #include "platform/screen.h"
 
+#include <allegro.h>
+#include <xalleg.h>   // after allegro.h: the library's X window, to keep where it stands
+#include <allegro/platform/aintunix.h>   // XLOCK: the library's X thread shares the connection
+#include <X11/Xatom.h>
+
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 
+#include "platform/display.h"
 #include "platform/filecheck.h"
 #include "platform/present.h"
 
@@ -86,12 +91,18 @@ static int ScreenModeSet(const ScreenMode *mode, int depth)
 }
 
 // The desktop's depth only for an enlarged picture (the plain game keeps its 16-bit screen); 16
-// bits when that is refused.
-static int ScreenModeSetFitting(const ScreenMode *mode)
+// bits when that is refused. A refusal names the depths tried in `tried`, when given.
+static int ScreenModeSetFitting(const ScreenMode *mode, char *tried = nullptr,
+                                size_t triedSize = 0)
 {
     const int depth = PresentDepthChoose(mode->scale, mode->scale > 1 ? desktop_color_depth() : 0);
-    return ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0) ? 0
-                                                                                          : -1;
+    if (ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0))
+        return 0;
+    if (tried && depth != 16)
+        snprintf(tried, triedSize, "%d-bit or 16-bit", depth);
+    else if (tried)
+        snprintf(tried, triedSize, "16-bit");
+    return -1;
 }
 
 // The desktop's size, or 0 by 0 when the library cannot measure it.
@@ -114,10 +125,12 @@ int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)
     }
     screenAskedScale = scale;
     ScreenSizeWarn(&mode, desktopWidth, desktopHeight);
-    snprintf(reason, reasonSize, "no %dx%d 16-bit mode", mode.width, mode.height);
-    if (ScreenModeSetFitting(&mode) != 0)
+    char tried[32];
+    if (ScreenModeSetFitting(&mode, tried, sizeof tried) != 0) {
+        snprintf(reason, reasonSize, "no %dx%d %s mode", mode.width, mode.height, tried);
         return -1;
-    return ScreenPictureSet(&mode);
+    }
+    return ScreenPictureSet(&mode, reason, reasonSize);
 }
 
 int ScreenRelease()
@@ -129,7 +142,7 @@ int ScreenRelease()
     return 0;
 }
 
-int ScreenPictureSet(const ScreenMode *mode)
+int ScreenPictureSet(const ScreenMode *mode, char *reason, size_t reasonSize)
 {
     ScreenRelease();
     screenMode = *mode;
@@ -137,15 +150,19 @@ int ScreenPictureSet(const ScreenMode *mode)
         return 0;
     // Readied from the screen as it is now: a new mode may have another depth or layout.
     if (PresentPrepare(screen) != 0) {
-        fprintf(stderr, "Couldn't present onto the %d-bit screen\n", bitmap_color_depth(screen));
-        exit(1);
+        if (reason)
+            snprintf(reason, reasonSize, "cannot present onto the %d-bit screen",
+                     bitmap_color_depth(screen));
+        return -1;
     }
     clear_bitmap(screen);   // the borders around a centred picture stay black, drawn once
     drawTarget = create_bitmap_ex(16, SCREEN_WIDTH, SCREEN_HEIGHT);
     if (!drawTarget) {
-        fprintf(stderr, "Couldn't create the %dx%d picture: out of memory\n", SCREEN_WIDTH,
-                SCREEN_HEIGHT);
-        exit(1);
+        PresentRelease();
+        if (reason)
+            snprintf(reason, reasonSize, "out of memory for the %dx%d picture", SCREEN_WIDTH,
+                     SCREEN_HEIGHT);
+        return -1;
     }
     clear_bitmap(drawTarget);
     return 0;
@@ -168,6 +185,65 @@ static int ScreenPictureKeep()
         return -1;
     blit(screen, drawTarget, 0, 0, 0, 0, SCREEN_WIDTH, SCREEN_HEIGHT);
     return 0;
+}
+
+// ---- Where the window stands ----
+
+// Each mode opens the window anew, which the window manager places as it likes.
+static struct {
+    int x, y;     // its frame's top-left corner on the desktop
+    bool known;
+} windowPlace;
+
+static Window ScreenWindowX()
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display)
+        return 0;
+    return _xwin.wm_window ? _xwin.wm_window : _xwin.window;
+}
+
+// The frame a window manager put around the window: left, right, top, bottom; none without one.
+static void ScreenFrameExtents(Display *display, Window window, long extents[4])
+{
+    Atom type;
+    int format;
+    unsigned long count, after;
+    unsigned char *data = nullptr;
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0,
+                           4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+        data && format == 32 && count == 4)
+        for (int i = 0; i < 4; i++)
+            extents[i] = reinterpret_cast<long *>(data)[i];
+    if (data)
+        XFree(data);
+}
+
+static void ScreenWindowPlaceKeep()
+{
+    const Window window = ScreenWindowX();
+    if (!window || !ScreenWindowed())
+        return;
+    XLOCK();
+    Display *display = _xwin.display;
+    int x, y;
+    Window child;
+    long extents[4] = {0, 0, 0, 0};
+    ScreenFrameExtents(display, window, extents);
+    if (XTranslateCoordinates(display, window, DefaultRootWindow(display), 0, 0, &x, &y, &child))
+        windowPlace = {x - static_cast<int>(extents[0]), y - static_cast<int>(extents[2]), true};
+    XUNLOCK();
+}
+
+// A move with the usual NorthWest gravity puts the frame's corner where it was asked.
+static void ScreenWindowPlaceRestore()
+{
+    const Window window = ScreenWindowX();
+    if (!window || !windowPlace.known || !ScreenWindowed())
+        return;
+    XLOCK();
+    XMoveWindow(_xwin.display, window, windowPlace.x, windowPlace.y);
+    XFlush(_xwin.display);
+    XUNLOCK();
 }
 
 static int ScreenModeTake(const ScreenMode *mode)
@@ -198,12 +274,16 @@ int ScreenToggle(char *reason, size_t reasonSize)
         return 1;
     }
     const ScreenMode before = screenMode;
-    if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0)
+    ScreenWindowPlaceKeep();
+    if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
+        ScreenWindowPlaceRestore();
         return 0;
+    }
     snprintf(reason, reasonSize, "no %dx%d %s: %s", next.width, next.height,
              toFull ? "full screen" : "window", allegro_error[0] ? allegro_error : "refused");
     if (ScreenModeSetFitting(&before) != 0 || ScreenModeTake(&before) != 0)
         return -1;
+    ScreenWindowPlaceRestore();
     return 1;
 }
 
@@ -291,9 +371,12 @@ int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
     return PresentScale(source, dest, scale, x, y);
 }
 
+// The frame goes to the X server now, not at the library thread's next pass, up to 10 ms later.
 int ScreenPresent()
 {
-    if (!drawTarget)
-        return 0;
-    return ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y);
+    const int result =
+        drawTarget ? ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y)
+                   : 0;
+    DisplayFlush();
+    return result;
 }

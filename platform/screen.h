@@ -46,14 +46,15 @@ int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHe
 // Sets the graphics mode for a DisplayMode and a scale (the desktop measured when it matters) and
 // takes it with ScreenPictureSet. With DISPLAY_AUTO and scale 1 it is GFX_AUTODETECT at 512x384,
 // 16-bit, drawn directly; an enlarged picture gets the desktop's depth (PresentDepthChoose), or 16
-// bits when that mode is refused. Returns -1 with a fallback reason in `reason` when no such mode
-// can be set.
+// bits when that mode is refused. Returns -1 with the reason in `reason` (the depths tried, or why
+// the picture could not be made) when the screen cannot be opened.
 int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize);
 
 // Takes a mode the screen is in: at a scale above 1 the game then draws into a fresh black 16-bit
 // picture of its own, which ScreenPresent shows, readied for the screen's depth and layout (see
-// PresentPrepare); at 1 it draws on the screen.
-int ScreenPictureSet(const ScreenMode *mode);
+// PresentPrepare); at 1 it draws on the screen. Returns -1, with the reason in `reason` when
+// given, when the picture cannot be readied or made: the game then has no picture to draw into.
+int ScreenPictureSet(const ScreenMode *mode, char *reason = nullptr, size_t reasonSize = 0);
 
 // Copies a 16-bit memory picture `scale` times enlarged, nearest neighbour, onto `dest` with its
 // top-left corner at (x, y): PresentScale, after PresentPrepare for a bitmap like `dest`. Returns

@@ -51,9 +51,13 @@ int SystemStartup(int displayMode, int scale)
     install_timer();
     set_color_depth(16);
     set_window_title("Tessarin");
-    char reason[64];
-    if (ScreenOpen(displayMode, scale, reason, sizeof reason) != 0)
-        StartupFail("Could not set gfx mode: %s\n", reason);
+    char reason[128];
+    if (ScreenOpen(displayMode, scale, reason, sizeof reason) != 0) {
+        // Ours says what was asked for; the library's, when it gave one, why it was refused.
+        fprintf(stderr, "Could not set gfx mode: %s%s%s\n", reason, allegro_error[0] ? ": " : "",
+                allegro_error);
+        exit(1);
+    }
     WindowEventsInstall();
 
     tileSheet = SheetLoad("blocks.bmp", "Couldn't load blocks.bmp: %s\n");

@@ -5,7 +5,13 @@
 
 #include <allegro.h>
 #include <xalleg.h>   // after allegro.h: the library's X connection, for its I/O error handler
+#include <allegro/platform/aintunix.h>   // XLOCK: the library's X thread shares the connection
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -15,6 +21,8 @@
 #include "platform/stop.h"
 
 void (*windowTargetHook)();
+const unsigned long *windowIconData;
+size_t windowIconLength;
 int (*windowSwitchHook)(char *reason, size_t reasonSize) = ScreenToggle;
 
 static std::atomic<int> closeRequested;
@@ -112,9 +120,57 @@ static void WindowDisplayWatch()
         XSetIOErrorHandler(WindowDisplayLost);
 }
 
+// ---- What the desktop reads of the window ----
+
+static void WindowPropertySet(Window window, const char *name, const char *type, int format,
+                              const void *data, size_t count)
+{
+    Display *display = _xwin.display;
+    XChangeProperty(display, window, XInternAtom(display, name, False),
+                    XInternAtom(display, type, False), format, PropModeReplace,
+                    static_cast<const unsigned char *>(data), static_cast<int>(count));
+}
+
+// The library names its window only in the old Latin-1 way and gives it one small icon; task bars
+// and window switchers read these.
+static void WindowIdentityGive(Window window)
+{
+    const char *title = _xwin.window_title;
+    WindowPropertySet(window, "_NET_WM_NAME", "UTF8_STRING", 8, title, strlen(title));
+    WindowPropertySet(window, "_NET_WM_ICON_NAME", "UTF8_STRING", 8, title, strlen(title));
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    WindowPropertySet(window, "_NET_WM_PID", "CARDINAL", 32, &pid, 1);
+    if (windowIconData)
+        WindowPropertySet(window, "_NET_WM_ICON", "CARDINAL", 32, windowIconData,
+                          windowIconLength);
+    char host[256] = "";
+    gethostname(host, sizeof host - 1);
+    char *hostList[] = {host};
+    XTextProperty machine;
+    if (host[0] && XStringListToTextProperty(hostList, 1, &machine)) {
+        XSetWMClientMachine(_xwin.display, window, &machine);
+        XFree(machine.value);
+    }
+}
+
+// Every window the library opened for this mode: the managed one, and a full screen's own.
+static void WindowIdentityMark()
+{
+    if (!system_driver || system_driver->id != SYSTEM_XWINDOWS || !_xwin.display)
+        return;
+    XLOCK();
+    const Window windows[] = {_xwin.wm_window, _xwin.fs_window, _xwin.window};
+    for (size_t i = 0; i < sizeof windows / sizeof windows[0]; i++)
+        if (windows[i] && std::find(windows, windows + i, windows[i]) == windows + i)
+            WindowIdentityGive(windows[i]);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
 int WindowEventsInstall()
 {
     WindowDisplayWatch();
+    WindowIdentityMark();
     if (eventsInstalled)
         return 0;
     // Over the handlers the library just installed.
@@ -139,6 +195,7 @@ static int WindowModeChanged(int result, const char *reason, const char *what)
     if (result > 0)
         fprintf(stderr, "tessarin: cannot %s: %s; the game goes on as before\n", what, reason);
     WindowDisplayWatch();
+    WindowIdentityMark();
     if (windowTargetHook)
         windowTargetHook();
     return result == 0;

@@ -132,6 +132,7 @@ int GameStep()
     PlayerHitCheck(playerSprite);
     PickupCollect(playerSprite);
     ExplosionsUpdate();
+    InputEventsTake();
     KeyPoll();
     PlayerStep();
     return KeyDown(CONTROL_QUIT) ? 1 : 0;
@@ -156,11 +157,8 @@ static void GamePause()
 // Asleep while the window is in the background: only --desktop asks for this wait.
 static void GameFocusWait()
 {
-    while (GameFocusLost() && !WindowCloseRequested()) {
-        rest(FOCUS_NAP_MS);
-        KeyPoll();
-        WindowServe();
-    }
+    while (GameFocusLost() && !WindowCloseRequested())
+        InputWaitPass(FOCUS_NAP_MS);
 }
 
 static void PauseShown(int kind)

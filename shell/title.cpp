@@ -40,9 +40,7 @@ static int TitleHold()
     for (int nap = 0; nap < SCREEN_HOLD_MS / HOLD_NAP_MS; nap++) {
         if (GameTicksSince(start, gameClock()) >= HOLD_TICKS)
             break;
-        rest(HOLD_NAP_MS);
-        KeyPoll();
-        WindowServe();
+        InputWaitPass(HOLD_NAP_MS);
         if (WindowCloseRequested() || (titleSkip && TitleSkipKeys()))
             return 1;
     }

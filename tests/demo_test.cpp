@@ -858,36 +858,76 @@ private:
     int saved = -1;
 };
 
-// The disk is full while the second of three games is written out and has room again for the
-// third: the file would lack a game, so the close says so and the old demo stays as it was.
-TEST_F(DemoPlayTest, AWriteThatFailedOnTheWayFailsTheCloseAndKeepsTheOldFile)
+// A write that fails (a full disk) loses nothing: the games stay in memory and the whole file is
+// written again at each later game's end and at the close. Each failed try is one line; the close
+// says whether the file was written after all. Three games; the disk is full from the end of the
+// second until the point each case frees it (3: before the third game's end, 4: before the close,
+// 5: never).
+TEST_F(DemoPlayTest, AFailedWriteIsTriedAgainAtEachGamesEndAndAtTheClose)
 {
-    { std::ofstream("game.demo") << "old demo"; }
-    char error[DEMO_ERROR_SIZE];
-    ASSERT_EQ(DemoRecordOpen("game.demo", 3, error, sizeof error), 0) << error;
-    fs::path temp;
-    for (const auto &e : fs::directory_iterator("."))
-        if (e.path().filename() != "game.demo")
-            temp = e.path();
-    ASSERT_FALSE(temp.empty());
+    struct Case {
+        int freedAt;
+        int failedTries;
+        bool written;
+    };
+    const Case cases[] = {
+        {3, 1, true},    // the third game's end writes all three
+        {4, 2, true},    // the close writes them
+        {5, 2, false},   // never written: the old file stays
+    };
     const Script s{Busy, 100};
-    for (int game = 0; game < 3; game++) {
-        ClockRun(s);
+    for (const Case &c : cases) {
+        SCOPED_TRACE("disk freed at " + std::to_string(c.freedAt));
+        { std::ofstream("game.demo") << "old demo"; }
+        char error[DEMO_ERROR_SIZE];
+        ASSERT_EQ(DemoRecordOpen("game.demo", 3, error, sizeof error), 0) << error;
+        fs::path temp;
+        for (const auto &e : fs::directory_iterator("."))
+            if (e.path().filename() != "game.demo")
+                temp = e.path();
+        ASSERT_FALSE(temp.empty());
         std::optional<DiskFull> full;
-        if (game == 1)
-            full.emplace(temp);
+        testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        DemoRecordGame();
-        testing::internal::GetCapturedStdout();
+        srand(3);
+        for (int game = 1; game <= 3; game++) {
+            if (game == 2)
+                full.emplace(temp);
+            if (game == c.freedAt)
+                full.reset();
+            ClockRun(s);
+            DemoRecordGame();
+        }
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (c.freedAt == 4)
+            full.reset();
+        errno = EAGAIN;   // as the menu and the display leave it between the games and the close
+        const int closed = DemoRecordClose(error, sizeof error);
+        full.reset();
+        const std::string err = testing::internal::GetCapturedStderr();
+        testClockHook = nullptr;
+        ReleaseAll();
+        std::vector<std::string> lines;
+        std::istringstream in(err);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        ASSERT_EQ(lines.size(), static_cast<size_t>(c.failedTries + (c.written ? 1 : 0))) << err;
+        EXPECT_EQ(lines[0], "tessarin: game.demo: cannot write the recording: No space left on "
+                            "device; its 2 games are kept and tried again after the next game "
+                            "and at the end");
+        if (c.written) {
+            EXPECT_EQ(closed, 0) << error;
+            EXPECT_EQ(lines.back(), "tessarin: game.demo: written after all, with its 3 games");
+            EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), DemoLines(out)) << "all three games, whole";
+        } else {
+            EXPECT_EQ(closed, -1);
+            EXPECT_STREQ(error, "game.demo: cannot record: No space left on device; the file is "
+                                "not written");
+            EXPECT_EQ(File("game.demo"), "old demo");
+        }
+        EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
+            << "no temporary file is left";
     }
-    testClockHook = nullptr;
-    ReleaseAll();
-    errno = EAGAIN;   // as the menu and the display leave it between the games and the close
-    EXPECT_EQ(DemoRecordClose(error, sizeof error), -1);
-    EXPECT_STREQ(error, "game.demo: cannot record: No space left on device");
-    EXPECT_EQ(File("game.demo"), "old demo");
-    EXPECT_EQ(std::distance(fs::directory_iterator("."), fs::directory_iterator()), 1)
-        << "the broken recording is gone";
 }
 
 // The close button ends a recorded game as Esc does: the file replays to the state the recording

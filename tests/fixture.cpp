@@ -34,6 +34,7 @@ std::function<void()> testKeyHook;
 
 // Taken before main runs: the library's sleep, whatever a test puts there later.
 static void (*const sleepSystem)(unsigned ms) = inputSleepHook;
+static void (*const eventsSystem)() = inputEventsHook;
 
 static clock_t TestClockRead()
 {
@@ -109,6 +110,7 @@ void TestInputReset()
     gameClock = TestClockRead;
     keyPollHook = TestKeyPoll;
     inputSleepHook = sleepSystem;
+    inputEventsHook = eventsSystem;
 }
 
 int TestSpritesInUse()

@@ -316,6 +316,32 @@ TEST_F(GameStepTest, PollsOnceAndReportsQuitPressedAtThatPoll)
     }
 }
 
+// A key the X server delivered before the step reads the keys moves the ship in that step: the
+// events are taken in first, then the keys polled and read. A demo's step takes none in.
+TEST_F(GameStepTest, PendingEventsAreTakenInBeforeTheKeysAreRead)
+{
+    static std::string calls;
+    for (bool demo : {false, true}) {
+        SCOPED_TRACE(demo ? "demo step" : "live step");
+        SetUp();
+        GameStart();
+        calls.clear();
+        // The event the library's handling turns into a held key.
+        inputEventsHook = [] {
+            calls += "events ";
+            Hold(CONTROL_RIGHT, true);
+        };
+        testKeyHook = [] { calls += "poll "; };
+        const unsigned rightHeld = 1u << CONTROL_RIGHT;
+        keyControlsSource = demo ? &rightHeld : nullptr;
+        const int before = playerX;
+        GameStep();
+        EXPECT_EQ(calls, demo ? "poll " : "events poll ");
+        EXPECT_EQ(playerX, before + 2) << "the press counts in this step";
+        keyControlsSource = nullptr;
+    }
+}
+
 TEST_F(GameStepTest, EveryGameStartsInRoomZeroWithFullAmmoAndTheRocket)
 {
     GameStart();

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clock.h"
 #include "platform/input.h"
 #include "shell/game.h"
 #include "tests/fixture.h"
@@ -74,43 +75,78 @@ TEST_F(IdleLoopTest, StallIsCaughtUpWithoutSleepingInBetween)
         EXPECT_GE(ticks, 1) << "the hook ran while a step was due";
 }
 
-// The sleep itself, given the ticks until the next step is due: the whole ticks before the due
-// one in a single sleep, 1 ms naps through the last one, nothing once due. A pass of a wait loop
-// naps 10 ms before its poll, and only with --low-cpu.
+// The idle sleep, given the ticks until the next step is due: one sleep to the edge of the due
+// tick, counted from the clock's last reading, nothing once due. The waits' passes nap what they
+// are given (the menu's and the pause's 10 ms only with --low-cpu), then poll.
 class InputSleepTest : public HeadlessTest {
 protected:
     static inline std::string *trace;
+    static inline std::vector<timespec> *deadlines;
     std::string events;
+    std::vector<timespec> asked;
 
     static void Sleep(unsigned ms) { *trace += "s" + std::to_string(ms) + " "; }
+    static void SleepUntil(const timespec *deadline) { deadlines->push_back(*deadline); }
 
     void SetUp() override
     {
         HeadlessTest::SetUp();
         trace = &events;
+        deadlines = &asked;
         inputSleepHook = Sleep;
+        clockSleepUntilHook = SleepUntil;
         testKeyHook = [this] { events += "p "; };
     }
+    void TearDown() override { clockSleepUntilHook = sleepUntilSystem; }
+
+    static inline void (*const sleepUntilSystem)(const timespec *) = clockSleepUntilHook;
 };
 
-TEST_F(InputSleepTest, IdleSleepsUntilTheDueTickAndTheWaitsNapBeforeTheirPoll)
+long long Ns(const timespec &t)
 {
-    struct Case {
-        long ticksUntilDue;
-        const char *sleeps;
-    } cases[] = {
-        {-50, ""}, {-1, ""}, {0, ""}, {1, "s1 "}, {2, "s10 "}, {3, "s20 "}, {101, "s1000 "},
-    };
-    for (const Case &c : cases) {
-        events.clear();
-        InputIdle(c.ticksUntilDue);
-        EXPECT_EQ(events, c.sleeps) << c.ticksUntilDue << " ticks until due";
+    return t.tv_sec * 1000000000LL + t.tv_nsec;
+}
+
+TEST_F(InputSleepTest, IdleSleepsToTheDueTicksEdgeAndTheWaitsNapBeforeTheirPoll)
+{
+    // The edge the last reading's tick began on, found from a sleep of one tick.
+    ClockTicks();
+    InputIdle(1);
+    ASSERT_EQ(asked.size(), 1u);
+    const long long edge = Ns(asked[0]) - CLOCK_TICK_NS;
+    const long cases[] = {-50, -1, 0, 1, 2, 3, 101};
+    for (long ticks : cases) {
+        asked.clear();
+        InputIdle(ticks);
+        if (ticks <= 0) {
+            EXPECT_TRUE(asked.empty()) << ticks << " ticks until due: no sleep once due";
+            continue;
+        }
+        ASSERT_EQ(asked.size(), 1u) << ticks << " ticks until due";
+        EXPECT_EQ(Ns(asked[0]) - edge, ticks * CLOCK_TICK_NS) << ticks << " ticks until due";
+        EXPECT_LT(asked[0].tv_nsec, 1000000000L);
     }
+    EXPECT_TRUE(events.empty()) << "no nap in milliseconds: " << events;
     for (int lowCpu : {0, 1}) {
         inputLowCpu = lowCpu;
         events.clear();
         InputWaitPoll();
         EXPECT_EQ(events, lowCpu ? "s10 p " : "p ") << "low-cpu " << lowCpu;
+    }
+    events.clear();
+    InputWaitPass(0);
+    InputWaitPass(10);
+    EXPECT_EQ(events, "p s10 p ");
+}
+
+// The real sleep wakes on the due tick, never in the tick before it.
+TEST_F(InputSleepTest, RealSleepWakesInTheDueTick)
+{
+    clockSleepUntilHook = sleepUntilSystem;
+    for (long ticks : {1L, 2L}) {
+        const clock_t before = ClockTicks();
+        InputIdle(ticks);
+        EXPECT_GE(ClockTicks(), before + ticks) << ticks << " ticks";
     }
 }
 

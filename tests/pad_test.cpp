@@ -8,6 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -477,6 +480,87 @@ TEST_F(PadFolderTest, ScriptDrivesVirtualPadsAndNamesWrongLines)
     EXPECT_EQ(std::string(error), folder + ": cannot read the pad script: Is a directory");
     EXPECT_EQ(PadScriptOpen((folder + "/none").c_str(), error, sizeof error), -1);
     EXPECT_EQ(std::string(error), folder + "/none: cannot read the pad script: No such file or directory");
+}
+
+// The script reaches every one of the eight slots and no more: the eighth pad steers and can be
+// pulled out, a ninth cannot be plugged in, and there are no pads 0 and 9.
+TEST_F(PadFolderTest, ScriptReachesAllEightSlotsAndNoMore)
+{
+    const std::string path = folder + "/pad.script";
+    std::string script, connected;
+    for (int i = 1; i <= 9; i++)
+        script += "attach Pad " + std::to_string(i) + "\n";
+    for (int i = 1; i <= 8; i++)
+        connected += "tessarin: game controller connected: Pad " + std::to_string(i) + "\n";
+    std::ofstream(path) << script << "set 8 a 1\nset 9 a 1\nset 0 a 1\n";
+    char error[256];
+    ASSERT_EQ(PadScriptOpen(path.c_str(), error, sizeof error), 0) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Poll(), connected);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(HeldNow(), Controls({CONTROL_FIRE})) << "pad 8 fires";
+    const std::string p = "tessarin: " + path + ": line ";
+    EXPECT_EQ(err, p + "9: cannot attach a pad: attach Pad 9\n" +
+                       p + "11: no such pad, input or value: set 9 a 1\n" +
+                       p + "12: no such pad, input or value: set 0 a 1\n");
+    std::ofstream(path, std::ios::app) << "detach 8\n";
+    EXPECT_EQ(Poll(), "tessarin: game controller disconnected: Pad 8\n");
+    EXPECT_EQ(HeldNow(), Controls({}));
+    PadScriptClose();
+}
+
+// The controllers never make libdbus autolaunch a session bus: an address the user set stays;
+// without one, the user's bus socket in the runtime folder is named, escaped as D-Bus wants; and
+// with none there, no bus at all.
+TEST_F(PadFolderTest, NoSessionBusIsEverAutolaunched)
+{
+    const std::string runtime = folder + "/run time";
+    std::filesystem::create_directory(runtime);
+    const std::string socketPath = runtime + "/bus";
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un where{};
+    where.sun_family = AF_UNIX;
+    snprintf(where.sun_path, sizeof where.sun_path, "%s", socketPath.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr *>(&where), sizeof where), 0);
+    std::ofstream(folder + "/bus");   // a plain file is no bus
+    const char *before = getenv("DBUS_SESSION_BUS_ADDRESS");
+    const std::string saved = before ? before : "";
+    const char *runtimeBefore = getenv("XDG_RUNTIME_DIR");
+    const std::string runtimeSaved = runtimeBefore ? runtimeBefore : "";
+    const struct {
+        const char *address;   // set before the start, or nullptr
+        std::string runtime;   // XDG_RUNTIME_DIR, or "" for none
+        std::string want;
+    } cases[] = {
+        {"unix:path=/run/user/7/bus", runtime, "unix:path=/run/user/7/bus"},
+        {nullptr, runtime, "unix:path=" + folder + "/run%20time/bus"},
+        {nullptr, folder, "disabled:"},
+        {nullptr, "", "disabled:"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.want);
+        PadStop();
+        if (c.address)
+            setenv("DBUS_SESSION_BUS_ADDRESS", c.address, 1);
+        else
+            unsetenv("DBUS_SESSION_BUS_ADDRESS");
+        if (c.runtime.empty())
+            unsetenv("XDG_RUNTIME_DIR");
+        else
+            setenv("XDG_RUNTIME_DIR", c.runtime.c_str(), 1);
+        ASSERT_EQ(PadStart(), 0) << SDL_GetError();
+        const char *now = getenv("DBUS_SESSION_BUS_ADDRESS");
+        EXPECT_EQ(now ? now : "(unset)", c.want);
+    }
+    close(fd);
+    if (runtimeBefore)
+        setenv("XDG_RUNTIME_DIR", runtimeSaved.c_str(), 1);
+    else
+        unsetenv("XDG_RUNTIME_DIR");
+    if (before)
+        setenv("DBUS_SESSION_BUS_ADDRESS", saved.c_str(), 1);
+    else
+        unsetenv("DBUS_SESSION_BUS_ADDRESS");
 }
 
 // When the controller system does not start the game goes on with the keyboard, one line said.

@@ -118,6 +118,23 @@ BITMAP *Pattern(int w, int h)
     return b;
 }
 
+// A screen the present cannot draw onto is refused with its reason, and the program goes on (a
+// switch must not end it): the game keeps drawing straight onto the screen.
+TEST_F(HeadlessTest, PictureRefusedOnAScreenThePresentCannotDrawOn)
+{
+    BITMAP *before = screen;
+    screen = create_bitmap_ex(8, SCREEN_WIDTH * 2, SCREEN_HEIGHT * 2);
+    const ScreenMode mode = {GFX_AUTODETECT_FULLSCREEN, screen->w, screen->h, 2, 0, 0};
+    char reason[96] = "";
+    EXPECT_EQ(ScreenPictureSet(&mode, reason, sizeof reason), -1);
+    EXPECT_STREQ(reason, "cannot present onto the 8-bit screen");
+    EXPECT_EQ(ScreenTarget(), screen) << "no picture half made";
+    destroy_bitmap(screen);
+    screen = before;
+    const ScreenMode plain = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
+    EXPECT_EQ(ScreenPictureSet(&plain), 0);
+}
+
 // The enlargement itself, at each depth and scale, is tested with the present (present_test.cpp).
 class ScreenScaleTest : public HeadlessTest {
 protected:

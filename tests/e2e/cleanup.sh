@@ -9,6 +9,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup cleanup.sh "${1-}"
+# A display with no session bus, as a bare X session has: with dbus-x11 installed, libdbus would
+# autolaunch one for the game's controllers, and it would be left running.
+unset DBUS_SESSION_BUS_ADDRESS
+command -v dbus-launch >/dev/null || fail "dbus-launch is not installed (Debian package dbus-x11)"
 
 # The script under test: starts Xvfb and the game (through game_start, or by hand in a shell that
 # stays), waits for the go (file $4.go), then fails a check or idles until a signal ends it.

@@ -4,7 +4,8 @@
 # A game played with --record and held keys, then played back with --playdemo in the window and
 # with the headless tessarin_replay, ends in one state digest in all three; Esc stops a playback,
 # and so does the close button. A recording killed with SIGTERM in the middle of a game holds
-# every step up to the kill and replays, and no half file is left.
+# every step up to the kill and replays, and no half file is left; one that cannot be saved at
+# the end says so, with status 2.
 #   demo.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -137,4 +138,16 @@ killed_steps=${killed#demo: }
 killed_steps=${killed_steps%% *}
 [ "${killed_steps:-0}" -gt 25 ] || fail "the killed recording replays to '$killed'"
 note "a kill keeps what was recorded: $killed"
+
+# --- A recording that cannot be saved at the end (a folder now stands where the file goes): one
+# line says so, and the status is 2, not the 0 that would tell a script the demo was saved.
+game_start -- --record "$work/lost.demo"
+wait_for xdotool search --name '^Tessarin$' --timeout 10 || fail "no window for the lost recording"
+mkdir -p "$work/lost.demo/in-the-way"
+"$wmclose" "$(xdotool search --name '^Tessarin$' | head -n 1)" || fail "could not send the close request"
+wait_end 10
+[ "$rc" = 2 ] || fail "a recording that could not be saved ended with status $rc: $(cat "$work/err")"
+[ "$(grep -v '^ALSA lib ' "$work/err")" = "tessarin: $work/lost.demo: cannot record: Is a directory" ] \
+    || fail "a recording that could not be saved said: $(cat "$work/err")"
+note "a recording not saved at the end: status 2"
 echo "demo: ok"

@@ -3,7 +3,7 @@
 # Hears the game: ALSA's file plugin records the library's mixed output in real time, and the shot
 # fired in a game must show up there as sound, with silence before it and during the title.
 # Then one short demo of two shots is played back at the settings file's volume 100, 50 and 0:
-# half the loudness at 50, by the mixer's 127/255, and silence at 0.
+# the mixer's full level at 100, half of it at 50, by the mixer's 127/255, and silence at 0.
 #   sound.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -128,6 +128,14 @@ half=$(loudness 50)
 none=$(loudness 0)
 note "loudness of the two shots: $full at volume 100, $half at 50, $none at 0"
 [ "$full" -gt 1000000 ] || fail "the shots were not heard at volume 100 ($full)"
+# Volume 100 is the mixer's full level: each shot's 22050 Hz mono sample, doubled in rate and
+# played on both sides at the centre pan's 127/255, comes out at that part of its own loudness.
+[ "$(head -c 44 "$copy/audio/shoot.wav" | tail -c 8 | head -c 4)" = data ] \
+    || fail "audio/shoot.wav is not a plain 44-byte-header WAV"
+source=$(od -An -v -td2 -j 44 "$copy/audio/shoot.wav" \
+    | awk '{ for (i = 1; i <= NF; i++) s += $i < 0 ? -$i : $i } END { print s + 0 }')
+awk -v f="$full" -v s="$source" 'BEGIN { r = f / (2 * 2 * 2 * s); exit !(r > 0.478 && r < 0.518) }' \
+    || fail "volume 100 is $full, expected 127/255 of the two shots' doubled stereo $source"
 awk -v f="$full" -v h="$half" 'BEGIN { r = h / f; exit !(r > 0.478 && r < 0.518) }' \
     || fail "volume 50 is $half against $full at 100, expected 127/255 of it"
 [ "$none" -eq 0 ] || fail "volume 0 is not silent ($none)"

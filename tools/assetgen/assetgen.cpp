@@ -2,7 +2,7 @@
 // tessarin_assets GAME_DIR [ASSET_SOURCES]: writes the game's images and sounds into GAME_DIR from
 // the readable sources in the assets folder. The same sources give the same bytes on every run.
 // tessarin_assets --icons ICON_DIR [ASSET_SOURCES]: writes the desktop icons (tessarin-N.png) and
-// the window icon's XPM source (tessarin.xpm) into ICON_DIR instead.
+// the window icon's sources (tessarin.xpm, and tessarin-argb.h at every size) into ICON_DIR instead.
 #include "assetgen.h"
 
 #include <allegro.h>
@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 #ifndef TESSARIN_ASSET_SOURCES
 #define TESSARIN_ASSET_SOURCES "assets"
@@ -35,9 +36,13 @@ static const int WINDOW_ICON_SIZE = 48;
 static int IconsWrite(const std::string &out)
 {
     int failed = 0;
-    for (int size : ICON_SIZES)
-        failed |= IconWritePng(IconMake(size), out + "/tessarin-" + std::to_string(size) + ".png");
+    std::vector<Canvas> sizes;
+    for (int size : ICON_SIZES) {
+        sizes.push_back(IconMake(size));
+        failed |= IconWritePng(sizes.back(), out + "/tessarin-" + std::to_string(size) + ".png");
+    }
     failed |= IconWriteXpm(IconMake(WINDOW_ICON_SIZE), out + "/tessarin.xpm", "tessarinIconXpm");
+    failed |= IconWriteArgb(sizes, out + "/tessarin-argb.h", "tessarinIconArgb");
     return failed;
 }
 

@@ -66,3 +66,5 @@ int SoundsWrite(const std::string &paramsPath, const std::string &outDir);
 Canvas IconMake(int size);                     // size x size pixels
 int IconWritePng(const Canvas &c, const std::string &path);
 int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &name);
+int IconWriteArgb(const std::vector<Canvas> &sizes, const std::string &path,
+                  const std::string &name);

@@ -145,3 +145,32 @@ int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &na
         fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
     return failed;
 }
+
+// The window's _NET_WM_ICON as C source: for each size its width, its height, then its pixels
+// row by row as 0xAARRGGBB (clear pixels 0), in the longs Xlib hands a 32-bit property.
+int IconWriteArgb(const std::vector<Canvas> &sizes, const std::string &path,
+                  const std::string &name)
+{
+    std::string text = "static const unsigned long " + name + "[] = {\n";
+    char word[16];
+    for (const Canvas &c : sizes) {
+        text += std::to_string(c.w) + ", " + std::to_string(c.h) + ",";
+        for (size_t i = 0; i < c.px.size(); i++) {
+            int r = 0, g = 0, b = 0;
+            if (c.px[i] != CLEAR)
+                PaletteRgb(c.px[i], &r, &g, &b);
+            const unsigned argb = c.px[i] == CLEAR ? 0u : 0xFF000000u | r << 16 | g << 8 | b;
+            snprintf(word, sizeof word, "%s0x%08X,", i % 8 ? " " : "\n", argb);
+            text += word;
+        }
+        text += "\n";
+    }
+    text += "};\n";
+    FILE *f = fopen(path.c_str(), "wb");
+    int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
+    if (f && fclose(f) != 0)
+        failed = 1;
+    if (failed)
+        fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
+    return failed;
+}

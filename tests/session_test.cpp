@@ -1,0 +1,59 @@
+// SPDX-License-Identifier: MIT
+#include "app/session.h"
+
+#include <allegro.h>
+#include <gtest/gtest.h>
+
+#include "platform/screen.h"
+#include "platform/window.h"
+#include "tests/fixture.h"
+
+namespace {
+
+// Each game stands in for a real one: it leaves a white frame on the screen, as a game leaves its
+// last frame, and the case says whether the close button ended it (else Esc did).
+bool closeInGame;
+int games;
+
+int GameLeavingAFrame()
+{
+    games++;
+    rectfill(screen, 0, 0, SCREEN_WIDTH - 1, SCREEN_HEIGHT - 1, makecol(255, 255, 255));
+    if (closeInGame)
+        WindowCloseButton();
+    return 0;
+}
+
+// The menu is shown once, Space plays; after a game the close button ended the program quits and
+// its last frame stays (no menu drawn over it), while after Esc the menu comes back and Esc there
+// quits.
+TEST(SessionMenuLoop, TheCloseButtonInAGameQuitsWithoutTheMenu)
+{
+    const struct {
+        bool close;
+        bool frameStays;
+    } cases[] = {{true, true}, {false, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.close ? "closed in the game" : "Esc in the game");
+        TestLibraryStart();
+        TestInputReset();
+        WindowEventsReset();
+        closeInGame = c.close;
+        games = 0;
+        int polls = 0;
+        testKeyHook = [&] {
+            polls++;
+            key[KEY_SPACE] = games == 0 && polls > 2;
+            key[KEY_ESC] = games > 0 && polls % 4 == 0;
+        };
+        EXPECT_EQ(SessionMenuLoop(GameLeavingAFrame), 0);
+        testKeyHook = nullptr;
+        EXPECT_EQ(games, 1);
+        EXPECT_EQ(getpixel(screen, 0, SCREEN_HEIGHT - 1) == makecol(255, 255, 255), c.frameStays);
+        key[KEY_SPACE] = 0;
+        key[KEY_ESC] = 0;
+        WindowEventsReset();
+    }
+}
+
+}   // namespace
