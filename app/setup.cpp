@@ -28,6 +28,7 @@ int SetupBegin(const Settings *settings, int windowed)
     setupState.column = SETUP_COLUMN_KEYS;
     setupState.mode = SETUP_BROWSE;
     setupState.windowed = windowed != 0;
+    setupState.altHeld = 0;
     setupState.message[0] = 0;
     return 0;
 }
@@ -74,10 +75,10 @@ static int ValueChange(int direction)
     const int before = value;
     switch (row.kind) {
     case SETUP_DISPLAY:
-        value = setupState.windowed ? DISPLAY_FULLSCREEN : DISPLAY_WINDOW;
-        setupState.windowed = !setupState.windowed;
+        // Only asked for: the row and the setting follow the screen once it has switched.
         return SETUP_CHANGED;
     case SETUP_SCALE:
+        setupState.scaleBefore = value;
         value = ScaleStepped(value, direction);
         break;
     case SETUP_NUMBER:
@@ -169,6 +170,7 @@ static int SharedWith(int control, int column, int entry)
 
 static int Bind(int entry)
 {
+    setupState.altHeld = 0;
     const int control = Chosen().control;
     const int column = setupState.column;
     setupState.mode = SETUP_BROWSE;
@@ -296,6 +298,20 @@ int SetupKeyPress(int code)
         Say("%s stays the game's own: press another key", KeyLabelOf(code));
         return SETUP_STAY;
     }
+    // Alt may begin an Alt+Enter, which stays the display's: it is bound once let go alone.
+    if (code == KEY_ALT || code == KEY_ALTGR) {
+        setupState.altHeld = code;
+        return SETUP_STAY;
+    }
+    return Bind(code);
+}
+
+int SetupAltLetGo(int withEnter)
+{
+    const int code = setupState.altHeld;
+    setupState.altHeld = 0;
+    if (!code || withEnter || setupState.mode != SETUP_WAIT_KEY)
+        return SETUP_STAY;
     return Bind(code);
 }
 
@@ -445,6 +461,16 @@ int SetupDraw()
 
 // ---- What a change sets going ----
 
+// A scale the screen refuses (one line on standard error says why) is no change: the row and
+// the file keep the one the window has.
+static void ScaleApply()
+{
+    if (WindowRescale(setupState.settings.scale))
+        return;
+    setupState.settings.scale = setupState.scaleBefore;
+    Say("Scale: refused, see the terminal");
+}
+
 static void EffectApply(int effect)
 {
     const Settings &settings = setupState.settings;
@@ -453,7 +479,7 @@ static void EffectApply(int effect)
         WindowSwitchAsk();
         break;
     case SETUP_EFFECT_SCALE:
-        WindowRescale(settings.scale);
+        ScaleApply();
         break;
     case SETUP_EFFECT_SOUND:
         SoundPlay(SOUND_SHOOT);
@@ -478,6 +504,7 @@ static void ChangeApply(GameOptions *options)
     static_cast<Settings &>(*options) = setupState.settings;
     SettingsTake(options);
     EffectApply(Chosen().effect);
+    static_cast<Settings &>(*options) = setupState.settings;
 }
 
 // ---- The loop ----
@@ -497,9 +524,10 @@ static int ResultTake(int result, GameOptions *options)
     return result == SETUP_LEAVE;
 }
 
-// Every key and pad input pressed since the last pass, in turn. Returns 1 when one of them
-// leaves the screen; *pressed says whether there were any.
-static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
+// Every key and pad input pressed since the last pass, in turn, and an Alt let go. Returns 1
+// when one of them leaves the screen; *pressed says whether there were any.
+static int PressesTake(GameOptions *options, unsigned *padHeld, int *altWithEnter,
+                       int *pressed)
 {
     for (int code = 1; code < KEY_MAX; code++)
         if (WindowKeyPressTake(code)) {
@@ -507,6 +535,12 @@ static int PressesTake(GameOptions *options, unsigned *padHeld, int *pressed)
             if (ResultTake(SetupKeyPress(code), options))
                 return 1;
         }
+    *altWithEnter = setupState.altHeld && (*altWithEnter || key[KEY_ENTER] || key[KEY_ENTER_PAD]);
+    if (setupState.altHeld && !key[setupState.altHeld]) {
+        *pressed = 1;
+        ResultTake(SetupAltLetGo(*altWithEnter), options);
+        *altWithEnter = 0;
+    }
     const unsigned held = PadInputsDown();
     const unsigned fresh = held & ~*padHeld;
     *padHeld = held;
@@ -530,11 +564,25 @@ static int Leave(int *failedOnce)
     return 0;
 }
 
+// A switch, from the display row, F11 or Alt+Enter, shows on the row and sets the display mode
+// as a switch in a game does; one refused changes nothing. Returns 1 when the screen is now the
+// other one.
+static int DisplayFollowed(GameOptions *options)
+{
+    if (ScreenWindowed() == setupState.windowed)
+        return 0;
+    setupState.windowed = ScreenWindowed();
+    setupState.settings.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
+    static_cast<Settings &>(*options) = setupState.settings;
+    return 1;
+}
+
 int SetupShow(GameOptions *options)
 {
     SetupBegin(options, ScreenWindowed());
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
+    int altWithEnter = 0;
     int failed = 0;
     clock_t waitStart = 0;
     SetupDraw();
@@ -542,14 +590,9 @@ int SetupShow(GameOptions *options)
         const int modeBefore = setupState.mode;
         InputWaitPoll();
         int pressed = 0;
-        // A switch by F11 or Alt+Enter shows on the display row.
-        if (ScreenWindowed() != setupState.windowed) {
-            setupState.windowed = ScreenWindowed();
-            setupState.settings.displayMode = setupState.windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN;
-            static_cast<Settings &>(*options) = setupState.settings;
+        if (DisplayFollowed(options))
             pressed = 1;
-        }
-        const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &pressed);
+        const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &altWithEnter, &pressed);
         // The close button leaves whatever the save did.
         if (leave && (Leave(&failed) || WindowCloseRequested()))
             return failed ? -1 : 0;

@@ -11,7 +11,7 @@
 
 // What a row holds and how it changes.
 enum SetupRowKind {
-    SETUP_DISPLAY,   // window or full screen, whichever the screen is not
+    SETUP_DISPLAY,   // window or full screen as the screen is: a change asks for the switch
     SETUP_SCALE,     // 1 to SCALE_MAX, then auto, round again
     SETUP_NUMBER,    // low to high in steps, stopping at either end
     SETUP_YES,       // yes or no: the field is 1 for yes
@@ -35,7 +35,7 @@ struct SetupRow {
     int Settings::*field;        // all but SETUP_CONTROL
     int low, high, step;         // SETUP_NUMBER
     int effect;                  // SetupEffect
-    int control;                 // SETUP_CONTROL: a Control, or PAD_NEXT_WEAPON, PAD_PREVIOUS_WEAPON
+    int control;                 // SETUP_CONTROL: a Control, PAD_NEXT_WEAPON or PAD_PREVIOUS_WEAPON
 };
 
 constexpr int SETUP_VALUE_ROWS = 6;
@@ -68,6 +68,8 @@ struct SetupState {
     int column;            // SetupColumn, on a control row
     int mode;              // SetupMode
     int windowed;          // the screen now, which the display row shows
+    int altHeld;           // KEY_ALT or KEY_ALTGR pressed while waiting for a key, not yet bound
+    int scaleBefore;       // the scale before the last change, for one the screen refuses
     char message[SETUP_MESSAGE_MAX];   // the lines under the rows
 };
 extern SetupState setupState;
@@ -83,6 +85,9 @@ int SetupKeyPress(int code);
 int SetupPadPress(int input);
 // A wait for a key or a pad input given up.
 int SetupCancel();
+// Alt or AltGr pressed while waiting for a key, now let go: bound, unless Enter came with it
+// (Alt+Enter, the display's).
+int SetupAltLetGo(int withEnter);
 
 // The 512x384 picture of the screen as setupState has it.
 int SetupDraw();

@@ -11,6 +11,7 @@
 #include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
@@ -172,6 +173,7 @@ static void PauseShown(int kind)
 static int GameBetweenFrames()
 {
     WindowServe();
+    SoundServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
         PauseShown(GAME_PAUSE_KEY);

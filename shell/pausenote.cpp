@@ -41,10 +41,11 @@ int PauseNoteText(int kind, char *first, char *second)
     }
     const char *keyLabel = KeyLabelOf(keyBindings[CONTROL_PAUSE][0]);
     const int input = PadCount() > 0 ? PadFirstInput(CONTROL_PAUSE) : -1;
-    if (keyLabel && input >= 0)
-        snprintf(second, PAUSE_NOTE_TEXT_MAX, "%s or %s to go on", keyLabel, padInputLabels[input]);
-    else if (keyLabel || input >= 0)
-        snprintf(second, PAUSE_NOTE_TEXT_MAX, "%s to go on", keyLabel ? keyLabel : padInputLabels[input]);
+    const char *padLabel = input >= 0 ? padInputLabels[input] : nullptr;
+    if (keyLabel && padLabel)
+        snprintf(second, PAUSE_NOTE_TEXT_MAX, "%s or %s to go on", keyLabel, padLabel);
+    else if (keyLabel || padLabel)
+        snprintf(second, PAUSE_NOTE_TEXT_MAX, "%s to go on", keyLabel ? keyLabel : padLabel);
     else
         second[0] = 0;
     return 0;

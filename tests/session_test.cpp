@@ -58,6 +58,43 @@ TEST(SessionMenuLoop, TheCloseButtonInAGameQuitsWithoutTheMenu)
     }
 }
 
+// Under --desktop S opens the settings screen, whose Esc comes back to the menu; the next Esc
+// there quits. No game is played.
+TEST(SessionMenuLoop, SettingsComeBackToTheMenu)
+{
+    TestLibraryStart();
+    TestInputReset();
+    WindowEventsReset();
+    menuOffersSettings = 1;
+    games = 0;
+    int polls = 0;
+    int shown = 0;   // polls with the settings screen's title drawn
+    testKeyHook = [&] {
+        polls++;
+        for (int x = 224; x < 288; x++)
+            if (getpixel(screen, x, 14) != makecol(0, 0, 0)) {
+                shown++;
+                break;
+            }
+        key[KEY_S] = polls == 3;
+        // Esc leaves the screen by its press, and is still held when the menu comes back.
+        if (polls == 10)
+            WindowKeyEvent(KEY_ESC);
+        if (polls == 14)
+            WindowKeyEvent(KEY_ESC | 0x80);
+        key[KEY_ESC] = (polls >= 10 && polls < 14) || polls > 30;
+    };
+    EXPECT_EQ(SessionMenuLoop(GameLeavingAFrame), 0);
+    testKeyHook = nullptr;
+    menuOffersSettings = 0;
+    key[KEY_S] = 0;
+    key[KEY_ESC] = 0;
+    WindowEventsReset();
+    EXPECT_EQ(games, 0);
+    EXPECT_GT(shown, 0) << "no settings screen";
+    EXPECT_GT(polls, 30) << "the Esc that left the screen also quit the menu";
+}
+
 int continues;
 
 int GameContinued()

@@ -18,6 +18,7 @@
 #include "platform/screen.h"
 #include "platform/sound.h"
 #include "platform/window.h"
+#include "shell/game.h"
 #include "tests/fixture.h"
 
 // The screen's logic alone: presses in, settings and the line under the rows out.
@@ -175,18 +176,16 @@ TEST_F(SetupTest, ValuesWrapOrStopAtTheirLimits)
     }
 }
 
-// The display row shows the screen as it is, whatever the file said (auto), and asks for the
-// other one.
-TEST_F(SetupTest, DisplaySwitchesToWhatTheScreenIsNot)
+// The display row asks for the switch and changes nothing itself: it shows the screen as it is.
+TEST_F(SetupTest, DisplayAsksForTheSwitchOnly)
 {
     Choose("Display");
-    ASSERT_EQ(setupState.settings.displayMode, DISPLAY_AUTO);
-    EXPECT_EQ(SetupKeyPress(KEY_RIGHT), SETUP_CHANGED);
-    EXPECT_EQ(setupState.settings.displayMode, DISPLAY_FULLSCREEN);
-    EXPECT_EQ(setupState.windowed, 0);
+    for (int press : {KEY_RIGHT, KEY_LEFT, KEY_ENTER}) {
+        EXPECT_EQ(SetupKeyPress(press), SETUP_CHANGED);
+        EXPECT_EQ(setupState.windowed, 1);
+    }
     EXPECT_EQ(SetupPadPress(PAD_A), SETUP_CHANGED);
-    EXPECT_EQ(setupState.settings.displayMode, DISPLAY_WINDOW);
-    EXPECT_EQ(setupState.windowed, 1);
+    EXPECT_EQ(memcmp(&setupState.settings, &start, sizeof start), 0);
 }
 
 TEST_F(SetupTest, RebindingPutsTheNewKeyFirstAndKeepsTheOthers)
@@ -255,6 +254,32 @@ TEST_F(SetupTest, RebindingIsCancelledOrRefusedForTheGamesOwnKeys)
         EXPECT_EQ(setupState.mode, c.mode);
         EXPECT_STREQ(setupState.message, c.message);
     }
+}
+
+// Alt may begin an Alt+Enter: it waits to be let go, and is bound only when Enter did not come.
+TEST_F(SetupTest, AltIsBoundOnlyWhenLetGoAlone)
+{
+    for (const bool withEnter : {false, true}) {
+        SCOPED_TRACE(withEnter ? "Alt+Enter" : "Alt alone");
+        SetupBegin(&start, 1);
+        Choose("Fire");
+        SetupKeyPress(KEY_ENTER);
+        EXPECT_EQ(SetupKeyPress(KEY_ALT), SETUP_STAY);
+        EXPECT_EQ(Keys(CONTROL_FIRE), std::vector<int>{KEY_SPACE}) << "bound while still held";
+        EXPECT_EQ(SetupAltLetGo(withEnter), withEnter ? SETUP_STAY : SETUP_CHANGED);
+        const std::vector<int> want =
+            withEnter ? std::vector<int>{KEY_SPACE} : std::vector<int>{KEY_ALT, KEY_SPACE};
+        EXPECT_EQ(Keys(CONTROL_FIRE), want);
+        EXPECT_EQ(setupState.mode, withEnter ? SETUP_WAIT_KEY : SETUP_BROWSE);
+    }
+    // Another key while Alt is held is the one bound; Alt let go then changes nothing.
+    SetupBegin(&start, 1);
+    Choose("Fire");
+    SetupKeyPress(KEY_ENTER);
+    SetupKeyPress(KEY_ALTGR);
+    SetupKeyPress(KEY_X);
+    EXPECT_EQ(SetupAltLetGo(0), SETUP_STAY);
+    EXPECT_EQ(Keys(CONTROL_FIRE), (std::vector<int>{KEY_X, KEY_SPACE}));
 }
 
 // Quit keeps a key whatever is pressed: Delete leaves its first, a new key comes before the old.
@@ -361,6 +386,7 @@ protected:
         SettingsSaveStop();
         KeyBindingsReset();
         soundVolume = SOUND_VOLUME_DEFAULT;
+        gamePauseUnfocused = 0;
         WindowEventsReset();
         TempFolderTest::TearDown();
     }
@@ -379,9 +405,9 @@ TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
     GameOptions options{};
     SettingsDefaults(&options);
     ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
-    // Down to fire, a second key for it, then out.
-    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
-               KEY_DOWN, KEY_ENTER, KEY_LCONTROL, 0, KEY_ESC};
+    // Down to the pause in the background and on, down to fire, a second key for it, then out.
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_RIGHT, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_DOWN, KEY_ENTER, KEY_LCONTROL, 0, KEY_ESC};
     int boundBeforeLeaving = 0;
     atPoll = [&](size_t poll) {
         if (poll == presses.size() - 1)
@@ -390,7 +416,8 @@ TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
     EXPECT_EQ(SetupShow(&options), 0);
     EXPECT_EQ(boundBeforeLeaving, KEY_LCONTROL) << "the key did not apply while on the screen";
     EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_LCONTROL);
-    EXPECT_EQ(Text(file), "# mine\nkey.fire = LCONTROL, SPACE # shoot\n");
+    EXPECT_EQ(gamePauseUnfocused, 1);
+    EXPECT_EQ(Text(file), "# mine\nkey.fire = LCONTROL, SPACE # shoot\npause-unfocused = yes\n");
 }
 
 TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
@@ -402,7 +429,11 @@ TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
     ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
     presses = {KEY_DOWN, KEY_DOWN, KEY_LEFT, KEY_ESC, 0, 0, KEY_ESC};
     std::string shown;
+    const int shots = soundRequests[SOUND_SHOOT];
+    int volumeOfTheShot = -1;
     atPoll = [&](size_t poll) {
+        if (poll == 3)
+            volumeOfTheShot = soundRequests[SOUND_SHOOT] == shots + 1 ? soundVolume : -1;
         if (poll == 5)
             shown = setupState.message;
     };
@@ -410,7 +441,89 @@ TEST_F(SetupShowTest, AFailedSaveIsShownAndTheNextEscLeaves)
     EXPECT_EQ(SetupShow(&options), -1);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(options.volume, 90) << "the volume still applies";
+    EXPECT_EQ(volumeOfTheShot, 90) << "one shot sound, at the new volume";
     EXPECT_NE(shown.find("cannot save the settings in"), std::string::npos) << shown;
     EXPECT_EQ(polls, presses.size()) << "the first Esc left the screen";
     EXPECT_EQ(err, "tessarin: " + shown + "\n") << "one line on standard error, the screen's";
+}
+
+// Alt+Enter while waiting for a key switches the display and binds nothing: the wait goes on
+// and the next key is the one bound. Alt alone, let go, is bound.
+TEST_F(SetupShowTest, AltEnterWhileWaitingSwitchesAndBindsNothing)
+{
+    GameOptions options{};
+    SettingsDefaults(&options);
+    static int switches;
+    switches = 0;
+    windowSwitchHook = [](char *, size_t) {
+        switches++;
+        return 0;
+    };
+    constexpr int ALT_ENTER = -1;   // Alt held for polls, Enter pressed within
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_ENTER, ALT_ENTER, 0, 0, 0, 0, 0, KEY_X, 0, KEY_ENTER, KEY_ALT, 0,
+               KEY_ESC};
+    const size_t altAt = 10;
+    testKeyHook = [&, hook = testKeyHook] {
+        // Alt down over five polls from altAt, Enter pressed in the third of them.
+        const bool altDown = polls >= altAt && polls < altAt + 5;
+        key[KEY_ALT] = altDown;
+        key[KEY_ENTER] = polls == altAt + 2;
+        if (polls == altAt) {
+            WindowKeyEvent(KEY_ALT);
+            polls++;
+            return;
+        }
+        if (polls == altAt + 2) {
+            WindowKeyEvent(KEY_ENTER);
+            WindowKeyEvent(KEY_ENTER | 0x80);
+        }
+        if (polls == altAt + 5)
+            WindowKeyEvent(KEY_ALT | 0x80);
+        hook();
+    };
+    EXPECT_EQ(SetupShow(&options), 0);
+    windowSwitchHook = ScreenToggle;
+    key[KEY_ALT] = 0;
+    key[KEY_ENTER] = 0;
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_ALT) << "Alt alone, let go, is bound";
+    EXPECT_EQ(options.keys[CONTROL_FIRE][1], KEY_X) << "the wait ended at Alt+Enter";
+    EXPECT_EQ(options.keys[CONTROL_FIRE][2], KEY_SPACE);
+    EXPECT_EQ(options.keys[CONTROL_FIRE][3], 0);
+}
+
+// Without a display mode the scale and the display are refused: the rows keep what the screen
+// has, the file keeps nothing, and standard error says why.
+TEST_F(SetupShowTest, ARefusedScaleOrSwitchLeavesTheRowAsTheScreenIs)
+{
+    const std::filesystem::path file = folder / "tessarin.conf";
+    std::ofstream(file) << "scale = 1\n";
+    GameOptions options{};
+    SettingsDefaults(&options);
+    ASSERT_EQ(SettingsSaveBegin(file.c_str(), &options), 0);
+    static int switches;
+    switches = 0;
+    windowSwitchHook = [](char *reason, size_t size) {
+        switches++;
+        snprintf(reason, size, "refused");
+        return 1;
+    };
+    presses = {KEY_RIGHT, 0, KEY_DOWN, KEY_RIGHT, 0, KEY_ESC};
+    std::string said;
+    atPoll = [&](size_t poll) {
+        if (poll == 5)
+            said = setupState.message;
+    };
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(SetupShow(&options), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    windowSwitchHook = ScreenToggle;
+    EXPECT_EQ(switches, 1);
+    EXPECT_EQ(options.displayMode, DISPLAY_AUTO) << "a refused switch changed the display mode";
+    EXPECT_EQ(options.scale, 1);
+    EXPECT_EQ(Text(file), "scale = 1\n");
+    EXPECT_EQ(said, "Scale: refused, see the terminal");
+    EXPECT_NE(err.find("cannot switch the display: refused"), std::string::npos) << err;
+    EXPECT_NE(err.find("cannot change the scale"), std::string::npos) << err;
 }

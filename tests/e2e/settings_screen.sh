@@ -7,7 +7,8 @@
 #   - the scale changes the window at once, and the screen is drawn the same at 1x and 2x; F12
 #     saves it as the window shows it;
 #   - a key rebound on the screen (right on D alone) flies the ship in a recorded game, and the
-#     recording plays back headless, with the default keys, to the same state.
+#     recording plays back to the same state headless, with the default keys, and in the window
+#     with the rebound file in force.
 #   settings_screen.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -119,7 +120,8 @@ wait_for eval '[ "$(window_size)" = 512x384 ]' --timeout 5 || fail "scale 1x: th
 geometry=512x384+0+0
 grab "$work/one.png"
 # The same picture at 1x as at 2x, but for the scale's own value.
-same_pixels "$work/auto.png" "$work/one.png" 512x48+0+0 && same_pixels "$work/auto.png" "$work/one.png" 512x320+0+64 \
+same_pixels "$work/auto.png" "$work/one.png" 512x48+0+0 \
+    && same_pixels "$work/auto.png" "$work/one.png" 512x320+0+64 \
     || fail "the settings screen is drawn otherwise at 1x than at 2x"
 ! same_pixels "$work/auto.png" "$work/one.png" || fail "the scale row still says auto at 1x"
 press Left    # back to auto: unchanged in the file
@@ -181,5 +183,13 @@ recorded=$(grep '^demo: ' "$work/rebound.out")
 headless=$(cd "$work" && "$replay" "$demo" | grep '^demo: ') || fail "tessarin_replay failed"
 [ -n "$recorded" ] && [ "$headless" = "$recorded" ] \
     || fail "the recording replays to '$headless', the game ended in '$recorded'"
-note "the rebound game replays with the default keys: $recorded"
+# And in the window with the rebound file in force: a playback reads controls, not keys.
+(cd "$game" && exec ./tessarin --desktop --nosound --playdemo "$demo" >"$work/played.out" \
+    2>"$work/played.err") &
+pid=$!
+stop_on_exit "$pid"
+ended played
+played=$(grep '^demo: ' "$work/played.out")
+[ "$played" = "$recorded" ] || fail "--desktop --playdemo ended in '$played', the recording in '$recorded'"
+note "the rebound game replays headless and under the rebound settings: $recorded"
 echo "settings_screen: ok"
