@@ -580,6 +580,9 @@ static int DisplayFollowed(GameOptions *options)
 int SetupShow(GameOptions *options)
 {
     SetupBegin(options, ScreenWindowed());
+    // With --config no file is written: the player hears it before changing anything.
+    if (!options->settingsPath[0])
+        Say("Changes last until the game ends: no file is written");
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
     int altWithEnter = 0;
