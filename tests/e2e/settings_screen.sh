@@ -117,6 +117,7 @@ near_pixels "$picture" "$work/auto.png" || fail "F12: the PNG is not the setting
 [ "$(window_size)" = 1024x768 ] || fail "--desktop on 1280x1024: a $(window_size) window"
 press Right   # auto to 1x
 wait_for eval '[ "$(window_size)" = 512x384 ]' --timeout 5 || fail "scale 1x: the window stays $(window_size)"
+sleep 0.3     # the screen drawn again after the new mode
 geometry=512x384+0+0
 grab "$work/one.png"
 # The same picture at 1x as at 2x, but for the scale's own value.
