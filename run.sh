@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: MIT
 # Sets up a fresh Debian 12 machine, builds the game and its assets, then plays or tests.
-#   bash run.sh play    build the game and its assets, nothing else, and start it
+#   bash run.sh play [OPTION...]  build the game and its assets, nothing else, and start it as
+#                       the desktop entry does (--desktop), or with the options given
 #   bash run.sh test    build everything and run every test, also under AddressSanitizer and
 #                       UBSan, then the fuzz targets
 #   bash run.sh figures build and print the performance figures, and plot the draw pass; then the
 #                       desktop, pad and settings scripts under ThreadSanitizer
 set -euo pipefail
+caller=$PWD   # where a file the player names for the game is
 cd "$(dirname "$0")"
 
 # What building and playing the game need (dpkg-dev: the build reads its hardening flags from
@@ -14,8 +16,8 @@ cd "$(dirname "$0")"
 PACKAGES=(build-essential cmake pkg-config liballegro4-dev libpng-dev dpkg-dev libsdl2-dev
           libasound2-dev)
 TEST_PACKAGES=(libgtest-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils alsa-utils
-               clang libclang-rt-14-dev file desktop-file-utils appstream mandoc man-db lintian
-               dbus-x11 openbox wmctrl xterm)
+               clang libclang-rt-14-dev clang-format file desktop-file-utils appstream mandoc man-db
+               lintian dbus-x11 openbox wmctrl xterm)
 
 install_missing() {   # install_missing PACKAGE...
     local missing=()
@@ -79,9 +81,15 @@ run_tsan() {
 case "${1:-}" in
     play)
         install_missing "${PACKAGES[@]}"
-        configure build -DTESSARIN_TESTS=OFF -DTESSARIN_BENCH=OFF
+        # A build folder set up already keeps its options (a test build stays one); a new one
+        # builds the game alone.
+        [ -f build/CMakeCache.txt ] || configure build -DTESSARIN_TESTS=OFF -DTESSARIN_BENCH=OFF
         cmake --build build -j"$(nproc)" --target tessarin assets
-        cd build/game && exec ./tessarin
+        # The desktop entry's game, unless options are given: they go to the game instead
+        # ("play --" is the plain game).
+        shift
+        [ $# -gt 0 ] || set -- --desktop
+        cd build/game && TESSARIN_CALLER_DIR=$caller exec ./tessarin "$@"
         ;;
     test)
         install_missing "${PACKAGES[@]}" "${TEST_PACKAGES[@]}"
@@ -99,7 +107,7 @@ case "${1:-}" in
         run_tsan
         ;;
     *)
-        echo "usage: bash run.sh play | test | figures" >&2
+        echo "usage: bash run.sh play [OPTION...] | test | figures" >&2
         exit 2
         ;;
 esac

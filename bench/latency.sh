@@ -121,6 +121,9 @@ done
 # With LATENCY_SOUND_QUEUES="3x512 2x256 ...", the library's ALSA queue (periods x frames) is set
 # by an allegro.cfg for each run instead of the game's own choice ("game").
 queues=${LATENCY_SOUND_QUEUES:-game}
+# The game sleeps between steps as --desktop does: a busy loop would itself take a core from the
+# load.
+sound_options=${LATENCY_SOUND_OPTIONS:---window --low-cpu}
 # sound_run FOLDER QUEUE LOAD: one measurement; LOAD 1 keeps every other core busy meanwhile.
 sound_run() {
     local folder=$1 queue=$2 load=$3 busy=() cfg=$scratch/cfg
@@ -130,7 +133,8 @@ sound_run() {
         printf '[sound]\nalsa_numfrags = %s\nalsa_fragsize = %s\n' "${queue%x*}" "${queue#*x}" \
             >"$cfg/allegro.cfg"
     fi
-    ALLEGRO=$cfg play "$folder" "$scratch/hook.log" "$(region 1 0 0)" --window
+    # shellcheck disable=SC2086
+    ALLEGRO=$cfg play "$folder" "$scratch/hook.log" "$(region 1 0 0)" $sound_options
     if [ "$load" = 1 ]; then
         for ((i = 1; i < $(nproc); i++)); do
             (while :; do :; done) &
@@ -142,7 +146,7 @@ sound_run() {
     stop_game
 }
 
-echo "key to sound on a PulseAudio null sink, p50 / p90 / max ms, $PRESSES presses of Space:"
+echo "key to sound on a PulseAudio null sink ($sound_options), p50 / p90 / max ms, $PRESSES presses of Space:"
 for folder in "${folders[@]}"; do
     echo "  $folder:"
     xvfb_start 1920x1080 24 2>/dev/null

@@ -10,9 +10,11 @@
 
 #include "effects/explosion.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/system.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "sprite/sprite.h"
@@ -136,5 +138,35 @@ static void BM_StepWaveRoomFiring(benchmark::State &state)
     state.counters["room"] = roomIndex;
 }
 
+// What a room's entry costs the game thread under --desktop: the game taken into the bytes kept
+// (the writer thread does the disk), and those bytes checked and put back, as a continue does.
+static void BM_ContinueTake(benchmark::State &state)
+{
+    BenchRoom1();
+    RandomOwn();
+    for (int step = 0; step < 400; step++) {
+        BenchFireInput(step);
+        BenchStep();
+    }
+    static unsigned char kept[CONTINUE_SIZE_MAX];
+    size_t size = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(size = ContinueTake(kept));
+    state.counters["bytes"] = static_cast<double>(size);
+}
+
+static void BM_ContinuePut(benchmark::State &state)
+{
+    BenchRoom1();
+    RandomOwn();
+    static unsigned char kept[CONTINUE_SIZE_MAX];
+    const size_t size = ContinueTake(kept);
+    char error[CONTINUE_ERROR_SIZE];
+    for (auto _ : state)
+        benchmark::DoNotOptimize(ContinuePut(kept, size, error, sizeof error));
+}
+
 BENCHMARK(BM_StepFountainRoom);
 BENCHMARK(BM_StepWaveRoomFiring);
+BENCHMARK(BM_ContinueTake);
+BENCHMARK(BM_ContinuePut);

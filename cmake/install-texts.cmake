@@ -3,26 +3,35 @@
 # launcher and data folder, straight into their place under DESTDIR and the prefix, and the
 # changelog beside them.
 
-# One text file, configured from a template in dist/, written to DESTDIR + prefix + relative path;
-# with GZIP it is compressed the way Debian ships manuals and changelogs (gzip -9n: no name, no
-# time, so the same text gives the same bytes), and ".gz" is added to its name.
+# Installs FILE at DESTDIR + prefix + RELATIVE, gzip-compressed the way Debian ships manuals and
+# changelogs (gzip -9n: no name, no time, so the same text gives the same bytes), ".gz" added.
+function(tessarin_install_gzip file relative)
+  set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}.gz")
+  get_filename_component(folder "${target}" DIRECTORY)
+  file(MAKE_DIRECTORY "${folder}")
+  execute_process(COMMAND "${TESSARIN_GZIP}" -9n -c "${file}" OUTPUT_FILE "${target}"
+                  RESULT_VARIABLE status)
+  if(NOT status EQUAL 0)
+    message(FATAL_ERROR "gzip could not write ${target}")
+  endif()
+  message(STATUS "Installing: ${target}")
+  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
+  set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
+endfunction()
+
+# One text file, configured from a template in dist/, written to DESTDIR + prefix + relative path,
+# or with GZIP compressed by tessarin_install_gzip.
 function(tessarin_install_text template relative)
   set(target "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/${relative}")
   if(ARGV2 STREQUAL GZIP)
     configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}.plain" @ONLY)
-    set(plain "${target}.plain")
-    string(APPEND target .gz)
-    execute_process(COMMAND "${TESSARIN_GZIP}" -9n -c "${plain}" OUTPUT_FILE "${target}"
-                    RESULT_VARIABLE status)
-    file(REMOVE "${plain}")
-    if(NOT status EQUAL 0)
-      message(FATAL_ERROR "gzip could not write ${target}")
-    endif()
+    tessarin_install_gzip("${target}.plain" "${relative}")
+    file(REMOVE "${target}.plain")
   else()
     configure_file("${TESSARIN_SOURCE_DIR}/dist/${template}" "${target}" @ONLY)
+    message(STATUS "Installing: ${target}")
+    list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
   endif()
-  message(STATUS "Installing: ${target}")
-  list(APPEND CMAKE_INSTALL_MANIFEST_FILES "${target}")
   set(CMAKE_INSTALL_MANIFEST_FILES "${CMAKE_INSTALL_MANIFEST_FILES}" PARENT_SCOPE)
 endfunction()
 
@@ -49,4 +58,5 @@ tessarin_install_text(tessarin.desktop.in "${TESSARIN_APPLICATIONS_DIR}/tessarin
 # roff takes a backslash as an escape.
 string(REPLACE "\\" "\\e" TESSARIN_FULL_DATA_DIR "${CMAKE_INSTALL_PREFIX}/${TESSARIN_INSTALL_DATA_DIR}")
 tessarin_install_text(tessarin.6.in "${TESSARIN_MAN6_DIR}/tessarin.6" GZIP)
-tessarin_install_text(changelog.in "${TESSARIN_DOC_DIR}/changelog" GZIP)
+# The changelog, written from CHANGELOG.md when the build was configured.
+tessarin_install_gzip("${TESSARIN_DIST_DIR}/changelog" "${TESSARIN_DOC_DIR}/changelog")

@@ -19,7 +19,7 @@ foreach(dir LAUNCHER GAME DATA)
 endforeach()
 
 set(TESSARIN_APP_ID org.tessarin.tessarin)
-set(TESSARIN_RELEASE_DATE 2026-12-22)
+set(TESSARIN_MAINTAINER "The Tessarin team <tessarin@example.org>")
 set(TESSARIN_ICON_DIR ${CMAKE_BINARY_DIR}/icons)
 set(TESSARIN_ICON_SIZES 32 48 64 128 256)   # the sizes tessarin_assets --icons draws
 set(TESSARIN_DIST_DIR ${CMAKE_BINARY_DIR}/dist)
@@ -33,6 +33,26 @@ add_dependencies(tessarin icons)
 file(RELATIVE_PATH LAUNCHER_TO_DATA /${TESSARIN_INSTALL_LAUNCHER_DIR} /${TESSARIN_INSTALL_DATA_DIR})
 file(RELATIVE_PATH LAUNCHER_TO_GAME /${TESSARIN_INSTALL_LAUNCHER_DIR} /${TESSARIN_INSTALL_GAME_DIR})
 configure_file(dist/tessarin.in ${TESSARIN_DIST_DIR}/tessarin @ONLY)
+
+# The release notes: the metainfo's releases and the Debian changelog, both from CHANGELOG.md,
+# whose newest release is this version.
+include(cmake/changelog.cmake)
+tessarin_changelog_read(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/dist/changelog.in
+                        "${TESSARIN_MAINTAINER}")
+if(NOT TESSARIN_RELEASE_VERSION STREQUAL PROJECT_VERSION)
+  message(FATAL_ERROR "CHANGELOG.md's newest release is ${TESSARIN_RELEASE_VERSION}, but the "
+                      "project's version is ${PROJECT_VERSION}: give the release its notes")
+endif()
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+             ${PROJECT_SOURCE_DIR}/CHANGELOG.md ${PROJECT_SOURCE_DIR}/dist/changelog.in)
+# Written as it is (no configure_file: an item may hold an @ or a $), and only when it changed.
+set(old_changelog "")
+if(EXISTS ${TESSARIN_DIST_DIR}/changelog)
+  file(READ ${TESSARIN_DIST_DIR}/changelog old_changelog)
+endif()
+if(NOT old_changelog STREQUAL TESSARIN_DEBIAN_CHANGELOG)
+  file(WRITE ${TESSARIN_DIST_DIR}/changelog "${TESSARIN_DEBIAN_CHANGELOG}")
+endif()
 configure_file(dist/tessarin.metainfo.xml.in ${TESSARIN_DIST_DIR}/${TESSARIN_APP_ID}.metainfo.xml @ONLY)
 
 install(PROGRAMS ${TESSARIN_DIST_DIR}/tessarin DESTINATION ${TESSARIN_INSTALL_LAUNCHER_DIR})
@@ -77,13 +97,14 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_
 install(FILES ${TESSARIN_DIST_DIR}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 find_program(TESSARIN_GZIP gzip REQUIRED)
-set(TESSARIN_MAINTAINER "The Tessarin team <tessarin@example.org>")
 
 # The desktop entry and the man page name installed paths, so they are written at install time,
 # when the prefix is known for certain (cmake --install --prefix, cpack).
 install(CODE "
   set(TESSARIN_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
   set(PROJECT_VERSION [[${PROJECT_VERSION}]])
+  set(TESSARIN_RELEASE_DATE [[${TESSARIN_RELEASE_DATE}]])
+  set(TESSARIN_DIST_DIR [[${TESSARIN_DIST_DIR}]])
   set(TESSARIN_INSTALL_LAUNCHER_DIR [[${TESSARIN_INSTALL_LAUNCHER_DIR}]])
   set(TESSARIN_INSTALL_DATA_DIR [[${TESSARIN_INSTALL_DATA_DIR}]])
   set(TESSARIN_APPLICATIONS_DIR [[${CMAKE_INSTALL_DATADIR}/applications]])

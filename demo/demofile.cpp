@@ -20,6 +20,9 @@ int demoGameCount;
 DemoGame demoGames[DEMO_GAME_MAX];
 int demoRunCount;
 DemoRun demoRuns[DEMO_RUN_MAX];
+unsigned char demoFrom[DEMO_FROM_MAX];
+size_t demoFromUsed;
+int demoVersion = DEMO_VERSION;
 
 static const char DEMO_MAGIC[] = "tessarin-demo";
 
@@ -28,6 +31,8 @@ int DemoClear(unsigned seed)
     demoSeed = seed;
     demoGameCount = 0;
     demoRunCount = 0;
+    demoFromUsed = 0;
+    demoVersion = DEMO_VERSION;
     return 0;
 }
 
@@ -35,7 +40,20 @@ int DemoGameBegin()
 {
     if (demoGameCount >= DEMO_GAME_MAX)
         return -1;
-    demoGames[demoGameCount++] = DemoGame{demoRunCount, 0, 0};
+    demoGames[demoGameCount++] = DemoGame{demoRunCount, 0, 0, 0, 0};
+    return 0;
+}
+
+int DemoGameFrom(const unsigned char *bytes, size_t size)
+{
+    if (demoGameCount == 0 || demoGames[demoGameCount - 1].steps > 0 || size == 0 ||
+        size > DEMO_FROM_MAX - demoFromUsed)
+        return -1;
+    memcpy(demoFrom + demoFromUsed, bytes, size);
+    demoGames[demoGameCount - 1].fromAt = demoFromUsed;
+    demoGames[demoGameCount - 1].fromSize = size;
+    demoFromUsed += size;
+    demoVersion = DEMO_VERSION_FROM;
     return 0;
 }
 
@@ -77,6 +95,7 @@ struct DemoReader {
     size_t errorSize;
     int line;
     int runSteps;   // steps the runs of the latest game hold so far
+    int afterGame;  // the line before was a game line: a from line may follow
 };
 
 }   // namespace
@@ -180,10 +199,12 @@ static int DemoHeaderRead(DemoReader &r, const DemoLine &l)
         DemoNumber(l.field[1], l.fieldLength[1], 999999, &version) < 0)
         return DemoFail(r, 0, "not a Tessarin demo (the first line is not \"%s %d\")", DEMO_MAGIC,
                         DEMO_VERSION);
-    if (version != DEMO_VERSION)
-        return DemoFail(r, 0, "demo format version %.*s is not known (this game reads version %d)",
+    if (version != DEMO_VERSION && version != DEMO_VERSION_FROM)
+        return DemoFail(r, 0, "demo format version %.*s is not known (this game reads versions "
+                              "%d and %d)",
                         static_cast<int>(l.fieldLength[1] > 20 ? 20 : l.fieldLength[1]),
-                        l.field[1], DEMO_VERSION);
+                        l.field[1], DEMO_VERSION, DEMO_VERSION_FROM);
+    demoVersion = static_cast<int>(version);
     return 0;
 }
 
@@ -227,7 +248,7 @@ static int DemoGameRead(DemoReader &r, const DemoLine &l)
         return -1;
     if (demoGameCount >= DEMO_GAME_MAX)
         return DemoFail(r, 1, "more games than a demo may hold (%d)", DEMO_GAME_MAX);
-    demoGames[demoGameCount++] = DemoGame{demoRunCount, 0, static_cast<int>(steps)};
+    demoGames[demoGameCount++] = DemoGame{demoRunCount, 0, static_cast<int>(steps), 0, 0};
     r.runSteps = 0;
     return 0;
 }
@@ -261,6 +282,40 @@ static int DemoRunRead(DemoReader &r, const DemoLine &l)
     return 0;
 }
 
+static int DemoHexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The kept game a continued game starts from; what it holds is checked when it is played.
+static int DemoFromRead(DemoReader &r, const DemoLine &l)
+{
+    if (demoVersion != DEMO_VERSION_FROM)
+        return DemoFail(r, 1, "a continued game in a demo of version %d", demoVersion);
+    if (!r.afterGame)
+        return DemoFail(r, 1, "a \"from\" line not right after its game line");
+    if (l.fieldCount != 2 || l.extra || l.fieldLength[1] % 2 != 0)
+        return DemoFail(r, 1, "expected \"from HEX\" (two hexadecimal digits a byte)");
+    const size_t size = l.fieldLength[1] / 2;
+    if (size > DEMO_FROM_MAX - demoFromUsed)
+        return DemoFail(r, 1, "more kept games than a demo may hold (%zu bytes)", DEMO_FROM_MAX);
+    for (size_t i = 0; i < size; i++) {
+        const int high = DemoHexDigit(l.field[1][2 * i]);
+        const int low = DemoHexDigit(l.field[1][2 * i + 1]);
+        if (high < 0 || low < 0)
+            return DemoFail(r, 1, "expected \"from HEX\" (two hexadecimal digits a byte)");
+        demoFrom[demoFromUsed + i] = static_cast<unsigned char>(high << 4 | low);
+    }
+    demoGames[demoGameCount - 1].fromAt = demoFromUsed;
+    demoGames[demoGameCount - 1].fromSize = size;
+    demoFromUsed += size;
+    return 0;
+}
+
 // Blank lines and comments are passed over after the header.
 static int DemoLineSkipped(const DemoLine &l)
 {
@@ -291,8 +346,16 @@ static int DemoLineRead(DemoReader &r, const DemoLine &l, int *ended)
         return DemoSeedRead(r, l);
     if (DemoLineSkipped(l))
         return 0;
-    if (DemoFieldIs(l, 0, "game"))
+    const int afterGame = r.afterGame;
+    r.afterGame = 0;
+    if (DemoFieldIs(l, 0, "game")) {
+        r.afterGame = 1;
         return DemoGameRead(r, l);
+    }
+    if (DemoFieldIs(l, 0, "from")) {
+        r.afterGame = afterGame;
+        return DemoFromRead(r, l);
+    }
     if (DemoFieldIs(l, 0, "end")) {
         if (l.fieldCount != 1 || l.extra)
             return DemoFail(r, 1, "expected \"end\" alone");
@@ -306,7 +369,7 @@ static int DemoLineRead(DemoReader &r, const DemoLine &l, int *ended)
 
 int DemoParse(const char *text, size_t length, const char *name, char *error, size_t errorSize)
 {
-    DemoReader r{name, error, errorSize, 0, 0};
+    DemoReader r{name, error, errorSize, 0, 0, 0};
     DemoClear(0);
     if (length == 0)
         return DemoFail(r, 0, "empty file, not a Tessarin demo");
@@ -395,7 +458,7 @@ size_t DemoHeaderLines(unsigned seed, char *out)
 {
     size_t n = DemoWord(DEMO_MAGIC, out);
     out[n++] = ' ';
-    n += DemoDigits(DEMO_VERSION, out + n);
+    n += DemoDigits(static_cast<uint64_t>(demoVersion), out + n);
     n += DemoWord("\nseed ", out + n);
     n += DemoDigits(seed, out + n);
     out[n++] = '\n';
@@ -429,6 +492,19 @@ size_t DemoEndLine(char *out)
     return DemoWord("end\n", out);
 }
 
+size_t DemoFromLinePiece(const unsigned char *bytes, size_t size, int first, int last, char *out)
+{
+    static const char digits[] = "0123456789ABCDEF";
+    size_t n = first ? DemoWord("from ", out) : 0;
+    for (size_t i = 0; i < size && i < DEMO_FROM_PIECE; i++) {
+        out[n++] = digits[bytes[i] >> 4];
+        out[n++] = digits[bytes[i] & 15];
+    }
+    if (last)
+        out[n++] = '\n';
+    return n;
+}
+
 static int DemoLinePut(FILE *out, const char *line, size_t length)
 {
     return fwrite(line, 1, length, out) == length ? 0 : -1;
@@ -440,13 +516,34 @@ int DemoWriteHeader(FILE *out, unsigned seed)
     return DemoLinePut(out, line, DemoHeaderLines(seed, line));
 }
 
+int DemoWriteHeaderAgain(FILE *out, unsigned seed)
+{
+    if (fflush(out) != 0 || fseek(out, 0, SEEK_SET) != 0 || DemoWriteHeader(out, seed) != 0 ||
+        fflush(out) != 0)
+        return -1;
+    return fseek(out, 0, SEEK_END);
+}
+
+static int DemoWriteFrom(FILE *out, const DemoGame &g)
+{
+    char line[DEMO_LINE_MAX];
+    for (size_t at = 0; at < g.fromSize; at += DEMO_FROM_PIECE) {
+        const size_t size = g.fromSize - at;
+        const size_t n = DemoFromLinePiece(demoFrom + g.fromAt + at, size, at == 0,
+                                           size <= DEMO_FROM_PIECE, line);
+        if (DemoLinePut(out, line, n) != 0)
+            return -1;
+    }
+    return 0;
+}
+
 int DemoWriteGame(FILE *out, int game)
 {
     if (game < 0 || game >= demoGameCount)
         return -1;
     const DemoGame &g = demoGames[game];
     char line[DEMO_LINE_MAX];
-    if (DemoLinePut(out, line, DemoGameLine(g.steps, line)) != 0)
+    if (DemoLinePut(out, line, DemoGameLine(g.steps, line)) != 0 || DemoWriteFrom(out, g) != 0)
         return -1;
     for (int i = 0; i < g.runCount; i++) {
         const DemoRun &run = demoRuns[g.firstRun + i];

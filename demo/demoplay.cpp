@@ -17,6 +17,7 @@
 
 #include "platform/stop.h"
 #include "platform/window.h"
+#include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/player.h"
 
@@ -145,6 +146,11 @@ static void RescueGame(int game, int runs, int lastSteps)
     if (steps == 0)
         return;   // begun but not one step in: nothing to play
     rescueOut.used += DemoGameLine(steps, RescueRoom());
+    for (size_t at = 0; at < g.fromSize; at += DEMO_FROM_PIECE) {
+        const size_t left = g.fromSize - at;
+        rescueOut.used += DemoFromLinePiece(demoFrom + g.fromAt + at, left, at == 0,
+                                            left <= DEMO_FROM_PIECE, RescueRoom());
+    }
     for (int i = 0; i < runs; i++) {
         const DemoRun &run = demoRuns[g.firstRun + i];
         rescueOut.used += DemoRunLine(i == runs - 1 ? lastSteps : run.steps, run.controls,
@@ -366,18 +372,37 @@ static void DemoRecordWriteOut(int recorded)
         DemoRecordTryFailed("after the next game and at the end");
 }
 
-int DemoRecordGame()
+// A continued game keeps the game it continues from in the demo, which then says version 2.
+static int DemoRecordFrom(const unsigned char *bytes, size_t size)
 {
-    const int recorded = recordFile && DemoGameBegin() == 0;
+    if (DemoGameFrom(bytes, size) != 0) {
+        demoGames[--demoGameCount] = DemoGame{};
+        DemoRecordCapNote("too many continued games");
+        return -1;
+    }
+    if (DemoWriteHeaderAgain(recordFile, demoSeed) != 0 && !recordWriteFailure)
+        recordWriteFailure = DemoRecordErrno();
+    return 0;
+}
+
+// A new game, or with `from` the kept game continued.
+static int DemoRecordPlay(const unsigned char *from, size_t fromSize)
+{
+    int recorded = recordFile && DemoGameBegin() == 0;
     if (recordFile && !recorded)
         DemoRecordCapNote("too many games");
+    if (recorded && from && DemoRecordFrom(from, fromSize) != 0)
+        recorded = 0;
     recordSteps = 0;
     if (recorded) {
         DemoRecordPublish();
         StopSignalsCatch();
         gameStepGate = DemoRecordGate;
     }
-    GamePlay();
+    if (from ? GameContinueFrom(from, fromSize) != 0 : GamePlay() != 0) {
+        gameStepGate = nullptr;
+        return -1;
+    }
     gameStepGate = nullptr;
     DemoControlsRelease();
     if (recordFile)
@@ -388,6 +413,18 @@ int DemoRecordGame()
     DemoOutcomeTake(recordSteps, &outcome);
     DemoLinePrint(&outcome);
     return 0;
+}
+
+int DemoRecordGame()
+{
+    return DemoRecordPlay(nullptr, 0);
+}
+
+int DemoRecordContinue()
+{
+    size_t size = 0;
+    const unsigned char *kept = ContinueKept(&size);
+    return kept ? DemoRecordPlay(kept, size) : -1;
 }
 
 static int DemoRecordEnd()
@@ -500,7 +537,15 @@ int DemoPlayGame(int game, int pace, DemoOutcome *outcome)
     playStopped = 0;
     gameStepGate = DemoPlayGate;
     const double start = DemoSecondsNow();
-    GamePlay();
+    if (playGame->fromSize &&
+        GameContinueFrom(demoFrom + playGame->fromAt, playGame->fromSize) != 0) {
+        gameStepGate = nullptr;
+        fprintf(stderr, "tessarin: demo game %d continues from a game that cannot be put back\n",
+                game + 1);
+        return 1;
+    }
+    if (!playGame->fromSize)
+        GamePlay();
     const double seconds = DemoSecondsNow() - start;
     // The game loop ends on the close button by itself, wherever the gate was.
     if (WindowCloseRequested() && playStopped == PLAY_ON)

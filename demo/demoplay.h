@@ -28,6 +28,9 @@ extern DemoOutcome demoOutcomes[DEMO_GAME_MAX];   // filled game by game as each
 // whether the file was written after all.
 int DemoRecordOpen(const char *path, unsigned seed, char *error, size_t errorSize);
 int DemoRecordGame();
+// The same for the game kept last, continued (shell/continue.h); the demo keeps the game it
+// continues from. Returns -1, playing nothing, when none is kept.
+int DemoRecordContinue();
 int DemoRecordClose(char *error, size_t errorSize);
 
 // Saves the recording as far as it got (the game in progress cut after its last whole step) into

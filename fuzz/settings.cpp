@@ -1,13 +1,16 @@
 // SPDX-License-Identifier: MIT
 // The settings reader, on any bytes: every warning is one line naming the file, every setting
 // stays in its range, and what it took prints as a file that reads back to the same settings,
-// warning of nothing but the keys it binds twice.
+// warning of nothing but the keys it binds twice. The writer's merge of two changes into the same
+// bytes reads back to the changed settings, and keeps every line that gave neither of them.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "app/options.h"
 #include "app/settings.h"
@@ -75,6 +78,60 @@ static void RangesCheck(const GameOptions &o)
                 FuzzFail("a pad input that is no input");
 }
 
+static std::vector<std::string> Lines(const std::string &text)
+{
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find('\n', at), text.size());
+        lines.push_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return lines;
+}
+
+static int VolumeSetting()
+{
+    for (int r = 0; r < SETTING_ROW_COUNT; r++)
+        if (settingRows[r].field == &Settings::volume)
+            return r;
+    return -1;
+}
+
+static void MergeCheck(const char *data, size_t size, const GameOptions &before)
+{
+    const std::string text(data, size);
+    if (SettingsTextCheck(text.data(), text.size(), "fuzz.conf", nullptr) != 0)
+        return;
+    GameOptions after = before;
+    after.volume = (before.volume + 10) % 101;
+    after.keys[CONTROL_FIRE][0] = before.keys[CONTROL_FIRE][0] == KEY_Z ? KEY_X : KEY_Z;
+    const std::string merged = SettingsMerge(text, &before, &after);
+    if (merged.size() > SETTINGS_FILE_MAX)
+        return;
+    GameOptions back{};
+    SettingsDefaults(&back);
+    std::string warnings;
+    Applied(merged.data(), merged.size(), &back, &warnings);
+    for (int s = 0; s < SETTING_COUNT; s++)
+        if (!SettingsSame(s, &back, &after))
+            FuzzFail("the merged file reads back to other settings");
+    const std::vector<std::string> was = Lines(text);
+    const std::vector<std::string> now = Lines(merged);
+    if (now.size() < was.size() || now.size() > was.size() + 2 + (text.empty() ? 2 : 0))
+        FuzzFail("the merge lost lines or added more than one a change");
+    for (size_t i = 0; i < was.size() && !text.empty(); i++) {
+        Settings scratch;
+        SettingsDefaults(&scratch);
+        const int setting = SettingsLineTake(was[i].data(), was[i].size(), &scratch);
+        const bool changed = setting == VolumeSetting() || setting == SETTING_KEY_FIRST + CONTROL_FIRE;
+        // A last line with no newline gets the file's own line end, which may be CRLF.
+        const bool unended = i + 1 == was.size() && text.back() != '\n';
+        const std::string kept = unended && now[i] == was[i] + "\r" ? was[i] : now[i];
+        if (!changed && kept != was[i] && !(i == 0 && was[i].compare(0, 3, "\xEF\xBB\xBF") == 0))
+            FuzzFail("the merge changed a line that gave neither setting");
+    }
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     GameOptions options{};
@@ -94,5 +151,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
             FuzzFail("the printed settings give warnings when read back");
     if (Printed(again) != printed)
         FuzzFail("the printed settings read back to other settings");
+
+    GameOptions before{};
+    SettingsDefaults(&before);
+    Applied(reinterpret_cast<const char *>(data), size, &before, &warnings);
+    MergeCheck(reinterpret_cast<const char *>(data), size, before);
     return 0;
 }

@@ -9,6 +9,7 @@
 #include "platform/clock.h"
 #include "platform/display.h"
 #include "platform/pad.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 
 static void KeyPollSystem()
@@ -171,6 +172,7 @@ int InputWaitPass(unsigned napMs)
         inputSleepHook(napMs);
     KeyPoll();
     WindowServe();
+    SoundServe();
     return 0;
 }
 

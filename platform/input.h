@@ -85,7 +85,7 @@ extern int inputLowCpu;
 extern void (*inputSleepHook)(unsigned ms);
 
 // One pass of every wait between frames (title, menu, pause, the focus's pause): a nap of `napMs`
-// when above 0, then KeyPoll and WindowServe.
+// when above 0, then KeyPoll, WindowServe and SoundServe.
 int InputWaitPass(unsigned napMs);
 // A pass of a wait loop on the keys (menu, pause): with inputLowCpu a nap of 10 ms, else none.
 int InputWaitPoll();

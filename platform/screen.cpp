@@ -8,8 +8,11 @@
 #include <allegro/platform/aintunix.h>   // XLOCK: the library's X thread shares the connection
 #include <X11/Xatom.h>
 
+#include <X11/Xutil.h>
+
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/display.h"
 #include "platform/filecheck.h"
@@ -19,6 +22,7 @@ BITMAP *drawTarget;
 
 static ScreenMode screenMode = {GFX_AUTODETECT, SCREEN_WIDTH, SCREEN_HEIGHT, 1, 0, 0};
 static int screenAskedScale = 1;   // what ScreenOpen was asked for, SCALE_AUTO included
+static bool screenManagedFull;     // the window is the window manager's full screen
 
 BITMAP *ScreenTarget()
 {
@@ -168,6 +172,11 @@ int ScreenPictureSet(const ScreenMode *mode, char *reason, size_t reasonSize)
     return 0;
 }
 
+int ScreenFullShown()
+{
+    return !ScreenWindowed() || screenManagedFull;
+}
+
 int ScreenWindowed()
 {
     return gfx_driver ? is_windowed_mode() : 1;
@@ -188,6 +197,9 @@ static int ScreenPictureKeep()
 }
 
 // ---- Where the window stands ----
+
+static bool screenFollowed;   // the mode is the size the window manager gave the window
+static bool screenGrowable;   // the window manager may size the window (ScreenManagedSet)
 
 // Each mode opens the window anew, which the window manager places as it likes.
 static struct {
@@ -246,6 +258,8 @@ static void ScreenWindowPlaceRestore()
     XUNLOCK();
 }
 
+static void ScreenGrowableApply();
+
 static int ScreenModeTake(const ScreenMode *mode)
 {
     screenMode = *mode;
@@ -253,16 +267,13 @@ static int ScreenModeTake(const ScreenMode *mode)
         return -1;
     clear_bitmap(screen);
     ScreenPresent();
+    ScreenGrowableApply();
     return 0;
 }
 
-int ScreenToggle(char *reason, size_t reasonSize)
+// To the library's full screen, or to a window at the scale asked for.
+static int ScreenSwitch(bool toFull, char *reason, size_t reasonSize)
 {
-    if (!gfx_driver) {
-        snprintf(reason, reasonSize, "no display mode to switch from");
-        return 1;
-    }
-    const bool toFull = ScreenWindowed();
     int desktopWidth;
     int desktopHeight;
     ScreenDesktopMeasure(&desktopWidth, &desktopHeight);
@@ -274,8 +285,10 @@ int ScreenToggle(char *reason, size_t reasonSize)
         return 1;
     }
     const ScreenMode before = screenMode;
-    ScreenWindowPlaceKeep();
+    if (!screenFollowed)
+        ScreenWindowPlaceKeep();
     if (ScreenModeSetFitting(&next) == 0 && ScreenModeTake(&next) == 0) {
+        screenFollowed = screenManagedFull = false;
         ScreenWindowPlaceRestore();
         return 0;
     }
@@ -318,6 +331,235 @@ int ScreenRescale(int scale, char *reason, size_t reasonSize)
     if (ScreenModeSetFitting(&before) != 0 || ScreenModeTake(&before) != 0)
         return -1;
     return 1;
+}
+
+int ScreenToggle(char *reason, size_t reasonSize)
+{
+    if (!gfx_driver) {
+        snprintf(reason, reasonSize, "no display mode to switch from");
+        return 1;
+    }
+    return ScreenSwitch(ScreenWindowed(), reason, reasonSize);
+}
+
+// ---- The window manager's own sizes: its full screen, a maximized window ----
+
+static struct {
+    int width, height;   // a new size seen once, followed when it is seen again
+    double checkedAt;
+} follow;
+
+constexpr double FOLLOW_CHECK_SECONDS = 0.1;
+
+static double ScreenSecondsNow()
+{
+    struct timespec now;
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
+static Atom ScreenAtom(const char *name)
+{
+    return XInternAtom(_xwin.display, name, False);
+}
+
+// The atoms of a window's ATOM-list property (up to `room`), or how many there are.
+static int ScreenAtomsRead(Window window, const char *property, Atom *atoms, int room)
+{
+    Atom type;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char *data = nullptr;
+    int found = 0;
+    if (XGetWindowProperty(_xwin.display, window, ScreenAtom(property), 0, 1024, False, XA_ATOM,
+                           &type, &format, &count, &after, &data) == Success &&
+        data && format == 32)
+        for (unsigned long i = 0; i < count && found < room; i++)
+            atoms[found++] = reinterpret_cast<Atom *>(data)[i];
+    if (data)
+        XFree(data);
+    return found;
+}
+
+static bool ScreenAtomIn(const Atom *atoms, int count, const char *name)
+{
+    const Atom wanted = ScreenAtom(name);
+    return std::find(atoms, atoms + count, wanted) != atoms + count;
+}
+
+// Asks the window manager to add or remove a state of a managed window (as wmctrl -b does).
+static void ScreenWmStateAsk(Window window, bool add, const char *state, const char *other)
+{
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = ScreenAtom("_NET_WM_STATE");
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = add ? 1 : 0;
+    event.xclient.data.l[1] = static_cast<long>(ScreenAtom(state));
+    event.xclient.data.l[2] = other ? static_cast<long>(ScreenAtom(other)) : 0;
+    event.xclient.data.l[3] = 1;   // from an application
+    XSendEvent(_xwin.display, DefaultRootWindow(_xwin.display), False,
+               SubstructureRedirectMask | SubstructureNotifyMask, &event);
+}
+
+// The library opens each window at a fixed size; the window manager may resize it only once the
+// window says it can grow.
+static void ScreenWindowGrowable(Window window)
+{
+    XSizeHints *hints = XAllocSizeHints();
+    if (!hints)
+        return;
+    hints->flags = PMinSize;
+    hints->min_width = SCREEN_WIDTH;
+    hints->min_height = SCREEN_HEIGHT;
+    XSetWMNormalHints(_xwin.display, window, hints);
+    XFree(hints);
+}
+
+static void ScreenGrowableApply()
+{
+    const Window window = ScreenWindowX();
+    if (!screenGrowable || !window || !ScreenWindowed())
+        return;
+    XLOCK();
+    ScreenWindowGrowable(window);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+int ScreenManagedSet()
+{
+    screenGrowable = true;
+    ScreenGrowableApply();
+    return 0;
+}
+
+// The window's size now, or 0 by 0.
+static void ScreenWindowSize(Window window, int *width, int *height)
+{
+    XWindowAttributes attributes;
+    *width = *height = 0;
+    if (XGetWindowAttributes(_xwin.display, window, &attributes)) {
+        *width = attributes.width;
+        *height = attributes.height;
+    }
+}
+
+// The mode for a window of the given size: the largest whole scale that fits, centred.
+static ScreenMode ScreenModeFollowing(int width, int height)
+{
+    const int scale = ScaleFitting(width, height);
+    return {GFX_AUTODETECT_WINDOWED, width, height, scale, (width - SCREEN_WIDTH * scale) / 2,
+            (height - SCREEN_HEIGHT * scale) / 2};
+}
+
+// The window manager's states that a new mode would drop.
+struct WmStates {
+    bool full, tall, wide;   // its full screen, maximized vertically, horizontally
+};
+
+static WmStates ScreenWmStatesRead(Window window)
+{
+    Atom states[32];
+    XLOCK();
+    const int count = ScreenAtomsRead(window, "_NET_WM_STATE", states, 32);
+    const WmStates found = {ScreenAtomIn(states, count, "_NET_WM_STATE_FULLSCREEN"),
+                            ScreenAtomIn(states, count, "_NET_WM_STATE_MAXIMIZED_VERT"),
+                            ScreenAtomIn(states, count, "_NET_WM_STATE_MAXIMIZED_HORZ")};
+    XUNLOCK();
+    return found;
+}
+
+static void ScreenWmStatesAsk(Window window, const WmStates &states)
+{
+    XLOCK();
+    if (states.full)
+        ScreenWmStateAsk(window, true, "_NET_WM_STATE_FULLSCREEN", nullptr);
+    if (states.tall || states.wide)
+        ScreenWmStateAsk(window, true, states.tall ? "_NET_WM_STATE_MAXIMIZED_VERT"
+                                                   : "_NET_WM_STATE_MAXIMIZED_HORZ",
+                         states.tall && states.wide ? "_NET_WM_STATE_MAXIMIZED_HORZ" : nullptr);
+    XFlush(_xwin.display);
+    XUNLOCK();
+}
+
+// A new mode opens the window anew, which drops the window manager's states: they are asked
+// for again, and a window that is not its full screen keeps its place.
+static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonSize)
+{
+    const WmStates states = ScreenWmStatesRead(ScreenWindowX());
+    if (ScreenPictureKeep() != 0) {
+        snprintf(reason, reasonSize, "out of memory for the picture");
+        return 1;
+    }
+    if (!states.full)
+        ScreenWindowPlaceKeep();
+    const ScreenMode before = screenMode;
+    if (ScreenModeSetFitting(next) != 0 || ScreenModeTake(next) != 0) {
+        snprintf(reason, reasonSize, "no %dx%d window: %s", next->width, next->height,
+                 allegro_error[0] ? allegro_error : "refused");
+        if (ScreenModeSetFitting(&before) != 0 || ScreenModeTake(&before) != 0)
+            return -1;
+        ScreenWindowPlaceRestore();
+        return 1;
+    }
+    screenFollowed = true;
+    screenManagedFull = states.full;
+    if (!states.full)
+        ScreenWindowPlaceRestore();
+    ScreenWmStatesAsk(ScreenWindowX(), states);
+    return 0;
+}
+
+int ScreenFollowWindow(char *reason, size_t reasonSize)
+{
+    const Window window = ScreenWindowX();
+    if (!window || !gfx_driver || !ScreenWindowed())
+        return 0;
+    const double now = ScreenSecondsNow();
+    if (now - follow.checkedAt < FOLLOW_CHECK_SECONDS)
+        return 0;
+    follow.checkedAt = now;
+    int width, height;
+    XLOCK();
+    ScreenWindowSize(window, &width, &height);
+    XUNLOCK();
+    const bool changed = (width != screenMode.width || height != screenMode.height) &&
+                         width >= SCREEN_WIDTH && height >= SCREEN_HEIGHT;
+    // A size still changing (a border dragged) is followed once it holds.
+    const bool held = changed && width == follow.width && height == follow.height;
+    follow.width = changed ? width : 0;
+    follow.height = changed ? height : 0;
+    if (!held)
+        return 0;
+    const ScreenMode next = ScreenModeFollowing(width, height);
+    const int result = ScreenFollowTake(&next, reason, reasonSize);
+    return result == 0 ? 1 : result > 0 ? 2 : -1;
+}
+
+int ScreenToggleManaged(char *reason, size_t reasonSize)
+{
+    const Window window = ScreenWindowX();
+    if (!window || !gfx_driver || !ScreenWindowed())
+        return ScreenToggle(reason, reasonSize);
+    // A window the window manager sized goes back to the size asked for.
+    if (screenFollowed)
+        return ScreenSwitch(false, reason, reasonSize);
+    Atom supported[512];
+    XLOCK();
+    const int count = ScreenAtomsRead(DefaultRootWindow(_xwin.display), "_NET_SUPPORTED",
+                                      supported, 512);
+    XUNLOCK();
+    if (!ScreenAtomIn(supported, count, "_NET_WM_STATE_FULLSCREEN"))
+        return ScreenToggle(reason, reasonSize);
+    ScreenWindowPlaceKeep();
+    XLOCK();
+    ScreenWindowGrowable(window);
+    ScreenWmStateAsk(window, true, "_NET_WM_STATE_FULLSCREEN", nullptr);
+    XFlush(_xwin.display);
+    XUNLOCK();
+    return 0;
 }
 
 // The caller owns the image. A missing or unreadable file is the caller's to report.

@@ -70,6 +70,8 @@ int ScreenRelease();
 
 // Whether the screen is a window (with the plain mode, as the library chose).
 int ScreenWindowed();
+// Whether the picture fills the screen: the library's full screen, or the window manager's.
+int ScreenFullShown();
 
 // Switches a window to the full screen (the desktop's size, the largest scale that fits, centred
 // on black) or the full screen back to a window at the scale ScreenOpen was asked for. The picture
@@ -82,6 +84,23 @@ int ScreenToggle(char *reason, size_t reasonSize);
 // full screen as it is now; the scale a switch back to a window comes back to. Returns as
 // ScreenToggle does.
 int ScreenRescale(int scale, char *reason, size_t reasonSize);
+
+// Lets the window manager size the window (maximize it, make it its own full screen), in this
+// mode and every later window; ScreenFollowWindow follows the sizes it gives.
+int ScreenManagedSet();
+
+// The switch as a desktop game makes it: a window goes to the window manager's own full screen
+// (its _NET_WM_STATE_FULLSCREEN, so the window stays managed and Alt+Tab leaves it), which
+// ScreenFollowWindow then follows; back, or with no such window manager, as ScreenToggle. Returns
+// as ScreenToggle.
+int ScreenToggleManaged(char *reason, size_t reasonSize);
+
+// Follows a size the window manager gave the window (its full screen, a maximize): once the new
+// size holds, the mode becomes a window of that size with the picture at the largest whole scale
+// that fits, centred, and the window manager's states are asked for again. Looks at most ten times
+// a second. Returns 1 when the mode changed; 0 when nothing was to follow; 2 when the new mode was
+// refused, with the reason in `reason` and the mode before back; -1 when no mode is left.
+int ScreenFollowWindow(char *reason, size_t reasonSize);
 
 BITMAP *ImageLoad(const char *path, int *width, int *height);
 int ImageDraw(BITMAP *image, int x, int y);

@@ -184,6 +184,15 @@ int WindowEventsInstall()
     return 0;
 }
 
+// After a new mode: the library's connection and window may be new, and where the game draws is.
+static void WindowModeTaken()
+{
+    WindowDisplayWatch();
+    WindowIdentityMark();
+    if (windowTargetHook)
+        windowTargetHook();
+}
+
 // After a mode change: the new display connection watched, the game drawing where it now must.
 static int WindowModeChanged(int result, const char *reason, const char *what)
 {
@@ -194,10 +203,7 @@ static int WindowModeChanged(int result, const char *reason, const char *what)
     }
     if (result > 0)
         fprintf(stderr, "tessarin: cannot %s: %s; the game goes on as before\n", what, reason);
-    WindowDisplayWatch();
-    WindowIdentityMark();
-    if (windowTargetHook)
-        windowTargetHook();
+    WindowModeTaken();
     return result == 0;
 }
 
@@ -220,12 +226,23 @@ int WindowRescale(int scale)
     return WindowModeChanged(result, reason, "change the scale");
 }
 
+// A size the window manager gave the window (its full screen, a maximize).
+static int WindowFollow()
+{
+    char reason[192];
+    const int result = ScreenFollowWindow(reason, sizeof reason);
+    if (result == 0)
+        return 0;
+    return WindowModeChanged(result == 1 ? 0 : result == 2 ? 1 : -1, reason,
+                             "follow the window's new size");
+}
+
 int WindowServe()
 {
     StopServe();
-    int switched = 0;
+    int switched = WindowFollow();
     if (switchAsked.exchange(0))
-        switched = WindowSwitch();
+        switched |= WindowSwitch();
     if (shotAsked.exchange(0))
         ShotTake(ScreenTarget());
     return switched;

@@ -34,17 +34,16 @@ int WindowEventsReset();
 // served from WindowEventsInstall on). Returns 1 when the screen was switched.
 int WindowServe();
 
-// Asks for the switch Alt+Enter asks for, carried out at the next WindowServe.
-void WindowSwitchAsk();
-// The picture at another scale at once (ScreenRescale), said on one line when refused. Returns 1
-// when the scale changed.
-int WindowRescale(int scale);
-
 // The window's icon at every size as _NET_WM_ICON holds it (width, height, then the ARGB pixels
 // row by row, one size after another), `windowIconLength` longs; set before the window opens. Each
 // window the game opens also gets a UTF-8 title, its process id and its machine's name.
 extern const unsigned long *windowIconData;
 extern size_t windowIconLength;
+// Asks for the switch Alt+Enter asks for, carried out at the next WindowServe.
+void WindowSwitchAsk();
+// The picture at another scale at once (ScreenRescale), said on one line when refused. Returns 1
+// when the scale changed.
+int WindowRescale(int scale);
 
 // Called after a switch, since where the game draws has changed (the sprite engine keeps it).
 extern void (*windowTargetHook)();

@@ -11,10 +11,12 @@
 #include "effects/explosion.h"
 #include "platform/input.h"
 #include "platform/screen.h"
+#include "platform/sound.h"
 #include "platform/window.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/continue.h"
 #include "shell/gamestate.h"
 #include "shell/pausenote.h"
 #include "shell/player.h"
@@ -171,6 +173,7 @@ static void PauseShown(int kind)
 static int GameBetweenFrames()
 {
     WindowServe();
+    SoundServe();
     int waited = 0;
     if (KeyDown(CONTROL_PAUSE)) {
         PauseShown(GAME_PAUSE_KEY);
@@ -203,9 +206,9 @@ int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed)
     return 0;
 }
 
-int GamePlay()
+// The loop from the game's first step, or its first after a continue.
+static int GameLoop()
 {
-    GameStart();
     int stepCount = 0;
     int frameCount = 0;
     int quitRequested = 0;
@@ -223,8 +226,11 @@ int GamePlay()
             nextTick += TICKS_PER_STEP;
             stepRan = 1;
             stepCount++;
+            const int room = roomIndex;
             if (GameStep())
                 quitRequested = 1;
+            if (continueKeepOn && roomIndex != room)
+                ContinueKeep();
             continue;
         }
         if (stepRan) {
@@ -244,4 +250,24 @@ int GamePlay()
 
     GameTimingPrint(stepCount, frameCount, GameTicksSince(startTick, gameClock()));
     return 0;
+}
+
+int GamePlay()
+{
+    GameStart();
+    return GameLoop();
+}
+
+int GameContinue()
+{
+    if (ContinueEnter() != 0)
+        return -1;
+    return GameLoop();
+}
+
+int GameContinueFrom(const unsigned char *bytes, size_t size)
+{
+    if (ContinueEnterFrom(bytes, size) != 0)
+        return -1;
+    return GameLoop();
 }

@@ -2,6 +2,7 @@
 // One game: the start sequence, the fixed-step loop with pause and quit, and the timing lines.
 #pragma once
 
+#include <cstddef>
 #include <sys/times.h>
 
 // The game clock, 100 ticks per second. Replaceable so that tests run exact steps and stalls.
@@ -46,6 +47,10 @@ int GameLeftoversClear();
 int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
 int GamePlay();    // a whole game, until the quit control or the close button; prints the two
                    // timing lines
+// The game kept last (shell/continue.h) from its room on, as GamePlay plays; -1 when none is kept.
+int GameContinue();
+// The same from a kept game's bytes (a continued game played back from a demo).
+int GameContinueFrom(const unsigned char *bytes, size_t size);
 
 // The two lines printed after a game; `elapsed` in clock ticks.
 int GameTimingPrint(int stepCount, int frameCount, clock_t elapsed);

@@ -79,7 +79,10 @@ int SpriteMoveXY(int no, int frame, int x, int y)
 {
     if (no == SPRITE_NONE)
         return 0;
+    // The failure prints the expression as written: no layout tool may respace it.
+    // clang-format off
     assert(no>=1);
+    // clang-format on
     if (no > SPRITE_COUNT || x == -1)
         return 1;
     Sprite &s = sprites[no - 1];

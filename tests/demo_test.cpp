@@ -26,12 +26,14 @@
 #include "demo/digest.h"
 #include "effects/explosion.h"
 #include "platform/input.h"
+#include "platform/random.h"
 #include "platform/window.h"
 #include "rooms/alienbullets.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
+#include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/player.h"
 #include "shell/title.h"
@@ -296,8 +298,13 @@ TEST(DemoFormat, DamagedFilesAreNamedWithWhatIsWrong)
         {"tessarin-demo\n", "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
         {"tessarin-demo one\n", "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
         {std::string("\x7f" "ELF\x02\x01\x01", 7), "bad.demo: not a Tessarin demo (the first line is not \"tessarin-demo 1\")"},
-        {"tessarin-demo 2\nseed 1\nend\n", "bad.demo: demo format version 2 is not known (this game reads version 1)"},
-        {"tessarin-demo 99999999999999999999999\n", "bad.demo: demo format version 99999999999999999999 is not known (this game reads version 1)"},
+        {"tessarin-demo 3\nseed 1\nend\n", "bad.demo: demo format version 3 is not known (this game reads versions 1 and 2)"},
+        {"tessarin-demo 99999999999999999999999\n", "bad.demo: demo format version 99999999999999999999 is not known (this game reads versions 1 and 2)"},
+        {"tessarin-demo 1\nseed 1\ngame 1\nfrom 00\n1 -\nend\n", "bad.demo: line 4: a continued game in a demo of version 1"},
+        {"tessarin-demo 2\nseed 1\ngame 1\n1 -\nfrom 00\nend\n", "bad.demo: line 5: a \"from\" line not right after its game line"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom 0A1\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom 0g\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
+        {"tessarin-demo 2\nseed 1\ngame 1\nfrom\n1 -\nend\n", "bad.demo: line 4: expected \"from HEX\" (two hexadecimal digits a byte)"},
         {"tessarin-demo 1\n", "bad.demo: truncated: no seed line"},
         {"tessarin-demo 1\nsead 4\n", "bad.demo: line 2: expected \"seed N\""},
         {"tessarin-demo 1\nseed -4\n", "bad.demo: line 2: expected \"seed N\""},
@@ -634,6 +641,54 @@ TEST_F(DemoPlayTest, PlaybackEndsInTheRecordedStateAtAnyPace)
     testClockHook = [] { testClockNow += testClockNow % 97 == 0 ? 40 : 1; };
     EXPECT_EQ(DemoLines(Play(DEMO_REAL_TIME)), recorded);
     testClockHook = nullptr;
+}
+
+// A game kept at room 3's entry and continued while recording: the demo keeps the game it went
+// on from, says so in its version, and plays back to the recorded end from a process that has
+// since played other things; a demo of new games keeps version 1.
+TEST_F(DemoPlayTest, AContinuedGameIsRecordedFromWhereItWentOn)
+{
+    RandomOwn();
+    srand(8);
+    continueKeepOn = 1;   // with no file: kept in memory only
+    const Script toRoom3{Busy, 3000};
+    ClockRun(toRoom3);
+    testing::internal::CaptureStdout();
+    GamePlay();
+    testing::internal::GetCapturedStdout();
+    continueKeepOn = 0;
+    ASSERT_EQ(continueRoom, 3);
+
+    char error[DEMO_ERROR_SIZE];
+    ASSERT_EQ(DemoRecordOpen("game.demo", 77, error, sizeof error), 0) << error;
+    const Script onward{[](clock_t t) { Hold(CONTROL_RIGHT, t % 200 < 120); Busy(t); }, 700};
+    ClockRun(onward);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(DemoRecordContinue(), 0);
+    const std::vector<std::string> recorded = DemoLines(testing::internal::GetCapturedStdout());
+    ASSERT_EQ(DemoRecordClose(error, sizeof error), 0) << error;
+    testClockHook = nullptr;
+    ReleaseAll();
+    ASSERT_EQ(recorded.size(), 1u);
+    EXPECT_GE(demoOutcomes[0].room, 3);
+    const std::string text = File("game.demo");
+    EXPECT_EQ(text.rfind("tessarin-demo 2\nseed 77\ngame ", 0), 0u) << text.substr(0, 40);
+    EXPECT_NE(text.find("\nfrom 5453524E4B454550"), std::string::npos) << "the kept game, in hex";
+
+    GameStart();
+    srand(123);
+    EXPECT_EQ(DemoLines(Play(DEMO_NO_WAIT)), recorded);
+    // A kept game that cannot be put back is named, and nothing is played.
+    { std::ofstream("bad.demo") << "tessarin-demo 2\nseed 1\ngame 1\nfrom 00\n1 -\nend\n"; }
+    ASSERT_EQ(DemoLoad("bad.demo", error, sizeof error), 0) << error;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(DemoPlayAll(DEMO_NO_WAIT), 1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "tessarin: demo game 1 continues from a game that cannot be put back\n");
+
+    continuePath[0] = 0;
+    EXPECT_EQ(ContinueLoad(error, sizeof error), 1);   // nothing kept any more: nothing played
+    EXPECT_EQ(DemoRecordContinue(), -1);
 }
 
 // The quit key is seen in the burst's first step, but the burst's other steps still run and are

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
@@ -234,3 +235,96 @@ TEST_F(SoundTest, EffectOutsideTheTableIsRefused)
     for (int i = 0; i < SOUND_COUNT; i++)
         EXPECT_EQ(soundRequests[i], before[i]);
 }
+
+namespace {
+
+// The watch on the sound server's socket: a socket that another one replaces, or one that comes
+// back after it went, starts the sound system again, once, at most once a second; the same
+// socket, a socket gone, or no path watched, never.
+class SoundServerTest : public TempFolderTest {
+protected:
+    static inline std::atomic<int> restarts;
+    static void Restart() { restarts++; }
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        restarts = 0;
+        soundRestartHook = Restart;
+    }
+    void TearDown() override
+    {
+        SoundServerWatch("");
+        SoundStop();
+        soundRestartHook = restartSystem;
+        TempFolderTest::TearDown();
+    }
+    static inline void (*const restartSystem)() = soundRestartHook;
+
+    // How many restarts a look at `nowMs` made (the restart thread joined).
+    int LookAt(long long nowMs)
+    {
+        const int before = restarts;
+        SoundServerLook(nowMs);
+        SoundStop();
+        return restarts - before;
+    }
+};
+
+void SocketMake(const std::filesystem::path &path)
+{
+    // Made beside it and renamed over it: a new inode, as a new server's socket has.
+    const std::filesystem::path fresh = path.string() + ".new";
+    TestBytesWrite(fresh.c_str(), {1});
+    std::filesystem::rename(fresh, path);
+}
+
+TEST_F(SoundServerTest, ANewSocketStartsTheSoundAgainOnce)
+{
+    const std::filesystem::path socket = folder / "native";
+    SocketMake(socket);
+    SoundServerWatch(socket.c_str());
+    EXPECT_EQ(LookAt(0), 0) << "the socket sound started with";
+    SocketMake(socket);
+    EXPECT_EQ(LookAt(SOUND_LOOK_MS - 1), 0) << "looked at once a second only";
+    EXPECT_EQ(LookAt(SOUND_LOOK_MS), 1) << "a server restarted";
+    EXPECT_EQ(LookAt(2 * SOUND_LOOK_MS), 0) << "the same new socket again";
+    std::filesystem::remove(socket);
+    EXPECT_EQ(LookAt(3 * SOUND_LOOK_MS), 0) << "the server gone";
+    EXPECT_EQ(LookAt(4 * SOUND_LOOK_MS), 0) << "still gone";
+    SocketMake(socket);
+    EXPECT_EQ(LookAt(5 * SOUND_LOOK_MS), 1) << "the server back";
+    SoundServerWatch("");
+    SocketMake(socket);
+    EXPECT_EQ(LookAt(6 * SOUND_LOOK_MS), 0) << "nothing watched";
+}
+
+TEST(SoundServerSocket, PulseServerPathElseTheRuntimeFolder)
+{
+    struct Case {
+        const char *pulseServer;   // nullptr: unset
+        const char *runtime;
+        const char *path;          // nullptr: none to watch
+    } cases[] = {
+        {nullptr, "/run/user/7", "/run/user/7/pulse/native"},
+        {"unix:/tmp/p/native", "/run/user/7", "/tmp/p/native"},
+        {"tcp:localhost", "/run/user/7", nullptr},
+        {nullptr, nullptr, nullptr},
+        {nullptr, "", nullptr},
+    };
+    for (const Case &c : cases) {
+        c.pulseServer ? setenv("PULSE_SERVER", c.pulseServer, 1) : unsetenv("PULSE_SERVER");
+        c.runtime ? setenv("XDG_RUNTIME_DIR", c.runtime, 1) : unsetenv("XDG_RUNTIME_DIR");
+        char path[256] = "";
+        const int result = SoundServerSocket(path, sizeof path);
+        EXPECT_EQ(result, c.path ? 0 : -1) << (c.pulseServer ? c.pulseServer : "-") << " "
+                                            << (c.runtime ? c.runtime : "-");
+        if (c.path) {
+            EXPECT_STREQ(path, c.path);
+        }
+    }
+    unsetenv("PULSE_SERVER");
+    unsetenv("XDG_RUNTIME_DIR");
+}
+
+}   // namespace

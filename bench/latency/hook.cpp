@@ -110,7 +110,6 @@ void PutSeen(XImage *image, int srcX, int srcY, int dstX, int dstY, unsigned w, 
     HookOpen();
     const long long now = NowNs();
     LogLine('P', now, ShadowPut(image, srcX, srcY, dstX, dstY, w, h));
-    if (getenv("HOOKDBG")) fprintf(stderr, "put %d %d %d %d %u %u bpp %d\n", srcX, srcY, dstX, dstY, w, h, image->bits_per_pixel);
     pthread_mutex_unlock(&hookLock);
 }
 

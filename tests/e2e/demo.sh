@@ -40,7 +40,7 @@ check_refused() {   # check_refused EXPECTED-LINE COMMAND...
 }
 check_refused "tessarin: $work/cut.demo: truncated: game 1 ends after 4 of its 10 steps" \
     ./tessarin --playdemo "$work/cut.demo"
-check_refused "tessarin: $work/v3.demo: demo format version 3 is not known (this game reads version 1)" \
+check_refused "tessarin: $work/v3.demo: demo format version 3 is not known (this game reads versions 1 and 2)" \
     ./tessarin --timedemo "$work/v3.demo"
 check_refused "tessarin: $work/none/game.demo: cannot record: No such file or directory" \
     ./tessarin --record "$work/none/game.demo"

@@ -1,0 +1,280 @@
+// SPDX-License-Identifier: MIT
+#include "shell/continue.h"
+
+#include <sys/resource.h>
+
+#include <csignal>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "demo/digest.h"
+#include "platform/random.h"
+#include "ship/ship.h"
+#include "shell/game.h"
+#include "tests/fixture.h"
+#include "tools/pilot/forked.h"
+#include "weapons/weapon.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::vector<unsigned char> Read(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<unsigned char>(std::istreambuf_iterator<char>(in), {});
+}
+
+void Write(const fs::path &path, const std::vector<unsigned char> &bytes)
+{
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char *>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+}
+
+uint32_t Crc32(const unsigned char *bytes, size_t size)
+{
+    uint32_t crc = 0xFFFFFFFFu;
+    for (size_t i = 0; i < size; i++) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; bit++)
+            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
+    }
+    return ~crc;
+}
+
+void Put32(std::vector<unsigned char> &bytes, size_t at, uint32_t value)
+{
+    for (int i = 0; i < 4; i++)
+        bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// The bytes changed after the check, and the check made to agree again: only the reader's own
+// tests of what it reads can refuse them.
+std::vector<unsigned char> Resealed(std::vector<unsigned char> bytes,
+                                    const std::function<void(std::vector<unsigned char> &)> &change)
+{
+    change(bytes);
+    Put32(bytes, 16, Crc32(bytes.data() + 20, bytes.size() - 20));
+    return bytes;
+}
+
+class ContinueTest : public TempFolderTest {
+protected:
+    fs::path file;
+
+    void SetUp() override
+    {
+        TempFolderTest::SetUp();
+        RandomOwn();
+        srand(5);
+        file = folder / "state/tessarin/continue";
+        snprintf(continuePath, sizeof continuePath, "%s", file.c_str());
+        continueKeepOn = 1;
+        // A game worth keeping: weapons with records and trails, a room further on.
+        GameStart();
+        ASSERT_GE(WeaponCreate(100, 100, 6, 0, WEAPON_BULLET), 0);
+        ASSERT_GE(WeaponCreate(200, 120, 0, 0, WEAPON_MACE), 0);
+        roomIndex = 3;
+    }
+
+    void TearDown() override
+    {
+        ContinueFinish();
+        continueKeepOn = 0;
+        continuePath[0] = 0;
+        continueRoom = -1;
+        TempFolderTest::TearDown();
+    }
+
+    // Keeps the game now in the file and waits for the writer; what it said on standard error.
+    std::string Keep(int *result)
+    {
+        testing::internal::CaptureStderr();
+        ContinueKeep();
+        *result = ContinueFinish();
+        return testing::internal::GetCapturedStderr();
+    }
+};
+
+// Kept in a folder made for it, read back in a fresh start of the menu, and entered: every table
+// as it was, the weapons' records in new allocations, the draws of rand() going on alike.
+TEST_F(ContinueTest, KeptGameComesBackWhole)
+{
+    int result;
+    EXPECT_EQ(Keep(&result), "");
+    EXPECT_EQ(result, 0);
+    ASSERT_TRUE(fs::is_regular_file(file));
+    const uint64_t kept = DigestState();
+    const Weapon mace = *weapons[1];
+    const int draw = rand();
+
+    GameStart();
+    srand(99);
+    char error[CONTINUE_ERROR_SIZE] = "";
+    ASSERT_EQ(ContinueLoad(error, sizeof error), 0) << error;
+    EXPECT_EQ(continueRoom, 3);
+    ASSERT_EQ(ContinueEnter(), 0);
+    EXPECT_EQ(DigestState(), kept);
+    ASSERT_NE(weapons[1], nullptr);
+    EXPECT_EQ(memcmp(weapons[1], &mace, sizeof mace), 0);
+    EXPECT_EQ(rand(), draw);
+}
+
+// A program that ends with exit() while the writer may still be going (a lost display, a start-up
+// failure after a game) ends as it asked, with the file whole.
+TEST_F(ContinueTest, AnExitWaitsForTheWriter)
+{
+    int status = -1;
+    ForkedRun(
+        [&](int) {
+            ContinueKeep();
+            exit(7);
+            return 0;
+        },
+        &status);
+    EXPECT_EQ(status, 7);
+    char error[CONTINUE_ERROR_SIZE] = "";
+    EXPECT_EQ(ContinueLoad(error, sizeof error), 0) << error;
+    EXPECT_EQ(continueRoom, 3);
+}
+
+TEST_F(ContinueTest, NoFileIsNoGameToContinue)
+{
+    char error[CONTINUE_ERROR_SIZE] = "";
+    EXPECT_EQ(ContinueLoad(error, sizeof error), 1);
+    EXPECT_EQ(continueRoom, -1);
+    EXPECT_EQ(ContinueEnter(), -1);
+    continuePath[0] = 0;
+    EXPECT_EQ(ContinueLoad(error, sizeof error), 1);
+}
+
+// Whatever is in the file, it is refused with one line naming it and why, nothing is continued,
+// the tables stay as they are, and the file stays for the player to see.
+TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
+{
+    int result;
+    Keep(&result);
+    const std::vector<unsigned char> good = Read(file);
+    ASSERT_GT(good.size(), 1000u);
+    const auto cut = [&](size_t n) { return std::vector<unsigned char>(good.begin(), good.begin() + n); };
+    std::vector<unsigned char> flipped = good;
+    flipped[good.size() / 2] ^= 0x10;
+    std::vector<unsigned char> longer = good;
+    longer.push_back(0);
+    std::vector<unsigned char> newer = good;
+    Put32(newer, 8, CONTINUE_VERSION + 1);
+    const std::string png = "\x89PNG\r\n\x1a\n and more of a picture";
+    const struct {
+        const char *what;
+        std::vector<unsigned char> bytes;
+        std::string why;
+    } cases[] = {
+        {"empty", {}, "empty"},
+        {"another program's", std::vector<unsigned char>(png.begin(), png.end()),
+         "not a game kept by Tessarin"},
+        {"cut inside the magic", cut(5), "cut short"},
+        {"cut inside the header", cut(14), "cut short"},
+        {"cut inside the tables", cut(good.size() - 100), "cut short"},
+        {"a byte changed", flipped, "damaged: its check does not match"},
+        {"a byte more", longer, "damaged: its check does not match"},
+        {"another version", newer,
+         "kept by another version of the game (" + std::to_string(CONTINUE_VERSION + 1) + ", not " +
+             std::to_string(CONTINUE_VERSION) + ")"},
+        {"another build's tables", Resealed(good, [](auto &b) { b[24 + 1] ^= 0x20; }),
+         "kept by another build of the game (at the table sprites)"},
+        {"no room", Resealed(good, [](auto &b) { Put32(b, 20, 0x80000000u); }),
+         "damaged: no room has that number"},
+        {"rand() in no state", Resealed(good, [&](auto &b) { Put32(b, b.size() - RANDOM_STATE_SIZE, 1); }),
+         "damaged: its random numbers are no state"},
+        {"too big", std::vector<unsigned char>(CONTINUE_SIZE_MAX + 1, 'x'), "too big to be a kept game"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        Write(file, c.bytes);
+        GameStart();
+        const uint64_t before = DigestState();
+        char error[CONTINUE_ERROR_SIZE] = "";
+        EXPECT_EQ(ContinueLoad(error, sizeof error), -1);
+        EXPECT_EQ(std::string(error), file.string() + ": " + c.why);
+        EXPECT_EQ(continueRoom, -1);
+        EXPECT_EQ(ContinueEnter(), -1);
+        EXPECT_EQ(DigestState(), before);
+        EXPECT_EQ(Read(file), c.bytes) << "the file is left as it was";
+        char why[CONTINUE_ERROR_SIZE] = "";
+        EXPECT_EQ(ContinuePut(c.bytes.data(), c.bytes.size(), why, sizeof why), -1);
+        EXPECT_EQ(DigestState(), before);
+    }
+}
+
+// A write that cannot be made says so in one line, keeps the file there was whole and leaves no
+// temporary file; the game goes on and can still be continued in this run.
+TEST_F(ContinueTest, WritesThatFailLoseNothing)
+{
+    const struct {
+        const char *what;
+        std::function<void()> breakIt;
+        std::string reason;
+        std::function<void()> mend;
+    } cases[] = {
+        {"a file where the state folder would be",
+         [&] {
+             fs::remove_all(file.parent_path());
+             std::ofstream(file.parent_path()) << "a file of the player's\n";
+         },
+         "Not a directory", [&] { fs::remove(file.parent_path()); }},
+        {"the disk device in the file's place",
+         [&] {
+             fs::remove(file);
+             fs::create_symlink("/dev/full", file);
+         },
+         "not a regular file", [&] { fs::remove(file); }},
+        {"a full disk",
+         [&] {
+             static struct rlimit saved;
+             getrlimit(RLIMIT_FSIZE, &saved);
+             signal(SIGXFSZ, SIG_IGN);
+             struct rlimit small = {4096, saved.rlim_max};   // room for the line told, not the game
+             setrlimit(RLIMIT_FSIZE, &small);
+         },
+         "File too large",
+         [&] {
+             struct rlimit all;
+             getrlimit(RLIMIT_FSIZE, &all);
+             all.rlim_cur = all.rlim_max;
+             setrlimit(RLIMIT_FSIZE, &all);
+             signal(SIGXFSZ, SIG_DFL);
+         }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        roomIndex = 3;
+        int result;
+        ASSERT_EQ(Keep(&result), "");
+        c.breakIt();
+        const std::vector<unsigned char> before =
+            fs::is_regular_file(file) ? Read(file) : std::vector<unsigned char>{};
+        roomIndex = 4;
+        const std::string told = Keep(&result);
+        c.mend();
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(told, "tessarin: the game cannot be kept to continue: " + file.string() + ": " +
+                            c.reason + "\n");
+        if (!before.empty()) {
+            EXPECT_EQ(Read(file), before) << "the file before stays whole";
+        }
+        if (fs::is_directory(file.parent_path())) {
+            for (const auto &f : fs::directory_iterator(file.parent_path()))
+                EXPECT_EQ(f.path().filename().string().rfind(".continue", 0), std::string::npos)
+                    << f.path() << " is left behind";
+        }
+        EXPECT_EQ(continueRoom, 4) << "kept in memory all the same";
+        EXPECT_EQ(ContinueEnter(), 0);
+    }
+}
+
+}   // namespace
