@@ -133,7 +133,10 @@ static int Play()
     if (DemoFileOpen(seed) != 0)
         return 2;
     SettingsTake(&gameOptions);
-    // A timedemo runs its steps without waiting, so there is nothing to sleep through.
+    // A timedemo runs its steps without waiting, so there is nothing to sleep through, and no
+    // frame that anyone waits for.
+    if (gameOptions.demoMode == DEMO_TIME)
+        screenFlushEach = 0;
     if (gameOptions.lowCpu && gameOptions.demoMode != DEMO_TIME) {
         inputLowCpu = 1;
         // Ticks whose edges are known, so that the idle sleep ends when the step falls due.

@@ -227,7 +227,7 @@ desktop_share() {
             unfocused)
                 xev -geometry 200x150+1200+500 -name other >/dev/null 2>&1 &
                 stop_on_exit $!
-                wait_for xdotool search --name '^other$'
+                wait_for xdotool search --name '^other$' >/dev/null
                 xdotool windowfocus "$(xdotool search --name '^other$' | head -n 1)"
                 ;;
         esac

@@ -3,8 +3,8 @@
 # Key to picture and key to sound, as a player's hand feels it, for bench/figures.sh.
 #   bash bench/latency.sh BUILD [GAME_FOLDER...]
 # Each game folder (default BUILD/game; another build's for a before-and-after in one run) plays
-# the real game on Xvfb 1920x1080x24 in four modes. tessarin_latency presses Right and Left at
-# random phases with XTest; the hook preloaded into the game stamps every put of the picture and
+# the real game on Xvfb 1920x1080x24 in four modes. tessarin_latency presses Up at random phases
+# with XTest (the ship climbs while it is held, then sinks back onto the floor); the hook preloaded into the game stamps every put of the picture and
 # every send to the X server, and watches the ship's rows, so a press's latency is the send that
 # first carries the ship's move. The floor beside it is what the game's rules leave: the wait for
 # the next step to read the keys, one step more (the ship is drawn where the step before put it),
@@ -25,10 +25,10 @@ cmake --build "$build" --target tessarin_latency tessarin_latency_hook >/dev/nul
 scratch=$(mktemp -d)
 xvfb_on_exit "rm -rf '$scratch'"
 
-# The region the hook watches: the ship's rows about its start, in window pixels, for a picture
-# at SCALE with its corner at (X, Y).
+# The region the hook watches: about the ship where it lands, and the 6 pixels it climbs, in
+# window pixels, for a picture at SCALE with its corner at (X, Y).
 region() {   # region SCALE X Y
-    echo "$(($2 + 104 * $1)) $(($3 + 216 * $1)) $((96 * $1)) $((40 * $1))"
+    echo "$(($2 + 104 * $1)) $(($3 + 200 * $1)) $((96 * $1)) $((56 * $1))"
 }
 
 # play FOLDER LOG REGION OPTION...: starts the game, past the title and the menu into a game.
@@ -78,7 +78,7 @@ if [[ $parts == *picture* ]]; then
             # shellcheck disable=SC2086
             play "$folder" "$scratch/hook.log" "$(region "$scale" "$x" "$y")" --nosound $options
             printf "    %-28s %s\n" "${label//_/ }" "$(TESSARIN_LATENCY_PRESSES=$scratch/presses \
-                "$tool" picture "$scratch/hook.log" "$PRESSES" || :)"
+                "$tool" picture "$scratch/hook.log" "$PRESSES" "$scale" || :)"
             stop_game
             # LATENCY_KEEP=DIR keeps each run's logs, for tessarin_latency figures HOOKLOG PRESSES.
             if [ -n "${LATENCY_KEEP:-}" ]; then
@@ -86,7 +86,7 @@ if [[ $parts == *picture* ]]; then
                 n=$(find "$LATENCY_KEEP" -name '*.hook' | wc -l)
                 cp "$scratch/hook.log" "$LATENCY_KEEP/$n.hook"
                 cp "$scratch/presses" "$LATENCY_KEEP/$n.presses"
-                echo "$folder $label" >"$LATENCY_KEEP/$n.mode"
+                echo "$folder $label $scale" >"$LATENCY_KEEP/$n.mode"
             fi
         done <<'MODES'
 --window                     1 0 0 --window

@@ -630,12 +630,15 @@ int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
     return PresentScale(source, dest, scale, x, y);
 }
 
+int screenFlushEach = 1;
+
 // The frame goes to the X server now, not at the library thread's next pass, up to 10 ms later.
 int ScreenPresent()
 {
     const int result =
         drawTarget ? ScreenScale(drawTarget, screen, screenMode.scale, screenMode.x, screenMode.y)
                    : 0;
-    DisplayFlush();
+    if (screenFlushEach)
+        DisplayFlush();
     return result;
 }

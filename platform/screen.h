@@ -61,9 +61,12 @@ int ScreenPictureSet(const ScreenMode *mode, char *reason = nullptr, size_t reas
 // -1, drawing nothing, unless the whole result fits.
 int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y);
 
-// Shows what was drawn since the last call: the scaled picture onto the screen; nothing at scale
-// 1, where the drawing went straight to the screen.
+// Shows what was drawn since the last call: the scaled picture onto the screen (nothing to copy at
+// scale 1, where the drawing went straight to the screen), then sends it to the X server at once
+// while screenFlushEach is set, as it is unless a timedemo runs: there frames come thousands a
+// second, and the library's thread sends them in batches.
 int ScreenPresent();
+extern int screenFlushEach;
 
 // Lets go of the enlarged picture, if there is one.
 int ScreenRelease();

@@ -21,10 +21,10 @@ int soundVolume = SOUND_VOLUME_DEFAULT;
 static std::atomic<int> soundLive{1};
 static std::thread soundRestarter;
 
-// Three periods of 512 frames: a shot is heard about 35 ms after its step instead of the
-// library's 116 ms, and stays whole on a busy machine; two of 256 broke up. In memory only: the
-// library's override, which is never written to a file; a queue the player's allegro.cfg sets is
-// kept.
+// Three periods of 512 frames: a shot is heard about 40 ms after its key instead of the library's
+// 130 ms, whole on a busy machine too; periods of 256 or 384 frames broke shots up. In memory
+// only: the library's override, which is never written to a file; a queue the player's
+// allegro.cfg sets is kept.
 static const char SOUND_QUEUE[] = "[sound]\nalsa_fragsize = 512\nalsa_numfrags = 3\n";
 
 // The sound system's own messages (the MIDI search prints one on every start): a failure that

@@ -5,7 +5,7 @@
 //   TESSARIN_LATENCY_LOG     the file the lines go to:
 //                            "P NS HIT": a put called (HIT 1 when it writes into the region)
 //                            "S NS SHIP": a send returned after a put changed the region; SHIP
-//                            is the ship's pixels there (count << 32 | sum of their columns)
+//                            is the ship's pixels there (count << 32 | sum of their rows)
 //   TESSARIN_LATENCY_REGION  "X Y W H" in window pixels
 #include <X11/Xlib.h>
 #include <X11/extensions/XShm.h>
@@ -91,17 +91,17 @@ bool ShadowPut(XImage *image, int srcX, int srcY, int dstX, int dstY, unsigned w
     return true;
 }
 
-// How many of the region's pixels are the ship's, in the top half, and the sum of their columns in
-// the bottom half: where the ship stands, and whether it is drawn whole.
+// How many of the region's pixels are the ship's, in the top half, and the sum of their rows in
+// the bottom half: how high the ship flies, and whether it is drawn whole.
 unsigned long long ShadowShip()
 {
-    unsigned long long count = 0, columns = 0;
+    unsigned long long count = 0, rows = 0;
     for (size_t i = 0; i < shadow.size(); i++)
         if (shadow[i] == 1) {
             count++;
-            columns += i % static_cast<size_t>(regionW);
+            rows += i / static_cast<size_t>(regionW);
         }
-    return count << 32 | (columns & 0xffffffffULL);
+    return count << 32 | (rows & 0xffffffffULL);
 }
 
 void PutSeen(XImage *image, int srcX, int srcY, int dstX, int dstY, unsigned w, unsigned h)

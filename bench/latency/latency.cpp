@@ -1,8 +1,11 @@
 // SPDX-License-Identifier: MIT
 // Key-to-picture and key-to-sound latency of the game running on $DISPLAY, from outside it: key
 // presses sent with XTest at random phases, stamped on CLOCK_MONOTONIC as they leave.
-//   tessarin_latency picture HOOKLOG N   Right and Left in turn, N presses; reads what the hook
-//                                        (hook.cpp, preloaded into the game) logged
+//   tessarin_latency picture HOOKLOG N SCALE   Up, N presses, the picture at SCALE; reads what the
+//                                        hook (hook.cpp, preloaded into the game) logged. The ship
+//                                        climbs 2 pixels a step while Up is held, without turning,
+//                                        and sinks back to the floor after
+//   tessarin_latency figures HOOKLOG PRESSES SCALE   the same figures from kept logs
 //   tessarin_latency sound SOURCE N      Space N times while `parec -d SOURCE` records; each shot's
 //                                        onset in the recording against its press
 #include <X11/Xlib.h>
@@ -95,7 +98,7 @@ struct Put {
 };
 struct Send {
     long long ns;
-    unsigned long long ship;   // the hook's count << 32 | sum of columns
+    unsigned long long ship;   // the hook's count << 32 | sum of rows
 };
 
 double ShipCount(unsigned long long ship)
@@ -103,28 +106,29 @@ double ShipCount(unsigned long long ship)
     return static_cast<double>(ship >> 32);
 }
 
-double ShipColumn(unsigned long long ship)
+double ShipRow(unsigned long long ship)
 {
     return ShipCount(ship) > 0 ? static_cast<double>(ship & 0xffffffffULL) / ShipCount(ship) : -1;
 }
 
-// Drawn whole: about as many pixels as the ship has in most pictures (it only moves and turns; a
-// bubble passing over it or a put that has erased it but not drawn it again changes the count).
+// Drawn: about as many pixels as the ship has in most pictures (a put that has erased it but not
+// drawn it again can go out between the two; a bubble passing in front hides a part).
 bool ShipWhole(unsigned long long ship, double typical)
 {
-    return std::abs(ShipCount(ship) - typical) < 0.15 * typical;
+    return std::abs(ShipCount(ship) - typical) < 0.35 * typical;
 }
 
-bool ShipMoved(unsigned long long ship, unsigned long long before)
+// Risen by most of a step's 2 pixels: a bubble hiding a part of it moves the mean row less.
+bool ShipMoved(unsigned long long ship, unsigned long long before, int scale)
 {
-    return std::abs(ShipColumn(ship) - ShipColumn(before)) >= 0.5;
+    return ShipRow(before) - ShipRow(ship) >= 1.5 * scale;
 }
 struct Frame {
     long long first;   // the present's first put
     long long region;  // its put into the watched region, or 0
 };
 
-int PictureFigures(const char *hookLog, const std::vector<long long> &presses, int count)
+int PictureFigures(const char *hookLog, const std::vector<long long> &presses, int count, int scale)
 {
     std::vector<Put> puts;
     std::vector<Send> sends;
@@ -163,7 +167,7 @@ int PictureFigures(const char *hookLog, const std::vector<long long> &presses, i
                 base = sends[s].ship;
             s++;
         }
-        while (s < sends.size() && !(ShipWhole(sends[s].ship, typical) && ShipMoved(sends[s].ship, base)))
+        while (s < sends.size() && !(ShipWhole(sends[s].ship, typical) && ShipMoved(sends[s].ship, base, scale)))
             s++;
         // A move seen later than a step can explain is not this press's: the press was missed.
         if (s == sends.size() || base == 0 || sends[s].ns - p > 150 * MS_NS) {
@@ -198,16 +202,16 @@ int PictureFigures(const char *hookLog, const std::vector<long long> &presses, i
     return latency.size() >= 40 ? 0 : 1;
 }
 
-int Picture(const char *hookLog, int count)
+int Picture(const char *hookLog, int count, int scale)
 {
-    const std::vector<long long> presses = Press({XK_Right, XK_Left}, count);
+    const std::vector<long long> presses = Press({XK_Up}, count);
     SleepMs(300);
     if (const char *keep = getenv("TESSARIN_LATENCY_PRESSES")) {
         std::ofstream out(keep);
         for (long long p : presses)
             out << p << "\n";
     }
-    return PictureFigures(hookLog, presses, count);
+    return PictureFigures(hookLog, presses, count, scale);
 }
 
 // The recorder: parec's samples as they arrive, and the earliest each could have been played.
@@ -303,17 +307,18 @@ int Sound(const char *source, int count)
 
 int main(int argc, char **argv)
 {
-    if (argc == 4 && strcmp(argv[1], "picture") == 0)
-        return Picture(argv[2], atoi(argv[3]));
-    if (argc == 4 && strcmp(argv[1], "figures") == 0) {
+    if (argc == 5 && strcmp(argv[1], "picture") == 0)
+        return Picture(argv[2], atoi(argv[3]), atoi(argv[4]));
+    if (argc == 5 && strcmp(argv[1], "figures") == 0) {
         std::ifstream in(argv[3]);
         std::vector<long long> presses;
         for (long long p; in >> p;)
             presses.push_back(p);
-        return PictureFigures(argv[2], presses, static_cast<int>(presses.size()));
+        return PictureFigures(argv[2], presses, static_cast<int>(presses.size()), atoi(argv[4]));
     }
     if (argc == 4 && strcmp(argv[1], "sound") == 0)
         return Sound(argv[2], atoi(argv[3]));
-    fprintf(stderr, "usage: tessarin_latency picture HOOKLOG N | sound SOURCE N\n");
+    fprintf(stderr, "usage: tessarin_latency picture HOOKLOG N SCALE | figures HOOKLOG PRESSES "
+                    "SCALE | sound SOURCE N\n");
     return 2;
 }
