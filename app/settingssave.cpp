@@ -24,9 +24,9 @@ static const char NEW_FILE_HEADER[] =
 // ---- The merge ----
 
 struct TextLine {
-    size_t start;     // where the line begins in the text
-    size_t length;    // without its '\n'
-    int setting;      // what it sets, or SETTING_LINE_BLANK or SETTING_LINE_BAD
+    size_t start;    // where the line begins in the text
+    size_t length;   // without its '\n'
+    int setting;     // what it sets, or SETTING_LINE_BLANK or SETTING_LINE_BAD
 };
 
 // Each line of the text with the setting it sets. An editor's byte order mark is no part of the
@@ -91,27 +91,40 @@ static std::string ValueReplaced(const std::string &line, const char *value)
     return line.substr(0, from) + value + line.substr(to);
 }
 
-std::string SettingsMerge(const std::string &text, const Settings *before, const Settings *after)
+// A setting to write and the line it goes into, -1 for a new one.
+struct Change {
+    int line;
+    int setting;
+};
+
+// From the last line up, so that the places of the lines above stay where they were; the new
+// lines last, in the order --print-settings has them.
+static std::vector<Change> Changes(const std::vector<TextLine> &lines, const Settings *before,
+                                   const Settings *after)
 {
-    std::vector<TextLine> lines = TextLines(text);
-    std::string merged = text.empty() ? NEW_FILE_HEADER : text;
-    const bool crlf = text.find("\r\n") != std::string::npos &&
-                      text.find("\r\n") + 1 == text.find('\n');
-    const char *ending = crlf ? "\r\n" : "\n";
-    std::string appended;
-    // From the last line up, so that the places of the lines above stay where they were; the new
-    // lines in the order --print-settings has them.
-    struct Change {
-        int line;
-        int setting;
-    };
     std::vector<Change> changes;
     for (int s = 0; s < SETTING_COUNT; s++)
         if (!SettingsSame(s, before, after))
             changes.push_back({LastLineOf(lines, s), s});
     std::stable_sort(changes.begin(), changes.end(),
-              [](const Change &a, const Change &b) { return a.line > b.line; });
-    for (const Change &c : changes) {
+                     [](const Change &a, const Change &b) { return a.line > b.line; });
+    return changes;
+}
+
+// A file from Windows gets its own line end on a new line.
+static const char *LineEnding(const std::string &text)
+{
+    const size_t newline = text.find('\n');
+    return newline != std::string::npos && newline > 0 && text[newline - 1] == '\r' ? "\r\n" : "\n";
+}
+
+std::string SettingsMerge(const std::string &text, const Settings *before, const Settings *after)
+{
+    const std::vector<TextLine> lines = TextLines(text);
+    std::string merged = text.empty() ? NEW_FILE_HEADER : text;
+    const char *ending = LineEnding(text);
+    std::string appended;
+    for (const Change &c : Changes(lines, before, after)) {
         char name[32], value[256];
         SettingsName(c.setting, name, sizeof name);
         SettingsValueFormat(c.setting, after, value, sizeof value);
@@ -130,8 +143,8 @@ std::string SettingsMerge(const std::string &text, const Settings *before, const
     return merged + appended;
 }
 
-std::string SettingsClashes(const std::string &seen, const std::string &now,
-                            const Settings *before, const Settings *after)
+std::string SettingsClashes(const std::string &seen, const std::string &now, const Settings *before,
+                            const Settings *after)
 {
     std::string clashes;
     for (int s = 0; s < SETTING_COUNT; s++) {
@@ -142,7 +155,8 @@ std::string SettingsClashes(const std::string &seen, const std::string &now,
         char name[32], value[256];
         SettingsValueFormat(s, after, value, sizeof value);
         if (then != there && there != value)
-            clashes += std::string(clashes.empty() ? "" : ", ") + SettingsName(s, name, sizeof name);
+            clashes +=
+                std::string(clashes.empty() ? "" : ", ") + SettingsName(s, name, sizeof name);
     }
     return clashes;
 }
@@ -150,8 +164,8 @@ std::string SettingsClashes(const std::string &seen, const std::string &now,
 // ---- The file ----
 
 static char savePath[4096];
-static Settings saveWritten;      // the settings as the file was last read or written
-static std::string saveSeen;      // the file's text then
+static Settings saveWritten;   // the settings as the file was last read or written
+static std::string saveSeen;   // the file's text then
 
 // The file's text; ENOENT gives an empty one. Returns 0 or the errno.
 static int TextRead(const char *path, std::string *text)

@@ -218,8 +218,8 @@ static int ControlMove(int move)
     switch (move) {
     case MOVE_LEFT:
     case MOVE_RIGHT:
-        setupState.column = move == MOVE_RIGHT || !HasKeys(Chosen()) ? SETUP_COLUMN_PAD
-                                                                     : SETUP_COLUMN_KEYS;
+        setupState.column =
+            move == MOVE_RIGHT || !HasKeys(Chosen()) ? SETUP_COLUMN_PAD : SETUP_COLUMN_KEYS;
         return SETUP_STAY;
     case MOVE_SET:
         setupState.mode = setupState.column == SETUP_COLUMN_KEYS ? SETUP_WAIT_KEY : SETUP_WAIT_PAD;
@@ -236,8 +236,8 @@ static int ControlMove(int move)
 static int Browse(int move)
 {
     if (move == MOVE_UP || move == MOVE_DOWN) {
-        setupState.row = (setupState.row + (move == MOVE_DOWN ? 1 : SETUP_ROW_COUNT - 1)) %
-                         SETUP_ROW_COUNT;
+        setupState.row =
+            (setupState.row + (move == MOVE_DOWN ? 1 : SETUP_ROW_COUNT - 1)) % SETUP_ROW_COUNT;
         if (!HasKeys(Chosen()))
             setupState.column = SETUP_COLUMN_PAD;
         setupState.message[0] = 0;
@@ -254,32 +254,57 @@ static int Browse(int move)
     return SETUP_STAY;
 }
 
+// What each key and pad input does while browsing; the others do nothing.
+struct MoveOf {
+    int press;   // a key code, or a PadInput
+    int move;
+};
+
+static const MoveOf keyMoves[] = {
+    {KEY_UP, MOVE_UP},                  // Up
+    {KEY_DOWN, MOVE_DOWN},              // Down
+    {KEY_LEFT, MOVE_LEFT},              // Left
+    {KEY_RIGHT, MOVE_RIGHT},            // Right
+    {KEY_ENTER, MOVE_SET},              // Enter
+    {KEY_ENTER_PAD, MOVE_SET},          // Enter on the keypad
+    {KEY_SPACE, MOVE_SET},              // Space
+    {KEY_ESC, MOVE_BACK},               // Esc
+    {KEY_DEL, MOVE_KEEP_FIRST},         // Delete
+    {KEY_BACKSPACE, MOVE_KEEP_FIRST},   // Backspace
+};
+
+static const MoveOf padMoves[] = {
+    {PAD_DPUP, MOVE_UP},            // d-pad up
+    {PAD_LEFTY_MINUS, MOVE_UP},     // stick up
+    {PAD_DPDOWN, MOVE_DOWN},        // d-pad down
+    {PAD_LEFTY_PLUS, MOVE_DOWN},    // stick down
+    {PAD_DPLEFT, MOVE_LEFT},        // d-pad left
+    {PAD_LEFTX_MINUS, MOVE_LEFT},   // stick left
+    {PAD_DPRIGHT, MOVE_RIGHT},      // d-pad right
+    {PAD_LEFTX_PLUS, MOVE_RIGHT},   // stick right
+    {PAD_A, MOVE_SET},              // A
+    {PAD_B, MOVE_BACK},             // B
+    {PAD_BACK, MOVE_BACK},          // Back
+    {PAD_X, MOVE_KEEP_FIRST},       // X
+};
+
+template <size_t N>
+static int MoveFind(const MoveOf (&moves)[N], int press)
+{
+    for (const MoveOf &m : moves)
+        if (m.press == press)
+            return m.move;
+    return MOVE_NONE;
+}
+
 static int KeyMove(int code)
 {
-    switch (code) {
-    case KEY_UP: return MOVE_UP;
-    case KEY_DOWN: return MOVE_DOWN;
-    case KEY_LEFT: return MOVE_LEFT;
-    case KEY_RIGHT: return MOVE_RIGHT;
-    case KEY_ENTER: case KEY_ENTER_PAD: case KEY_SPACE: return MOVE_SET;
-    case KEY_ESC: return MOVE_BACK;
-    case KEY_DEL: case KEY_BACKSPACE: return MOVE_KEEP_FIRST;
-    default: return MOVE_NONE;
-    }
+    return MoveFind(keyMoves, code);
 }
 
 static int PadMove(int input)
 {
-    switch (input) {
-    case PAD_DPUP: case PAD_LEFTY_MINUS: return MOVE_UP;
-    case PAD_DPDOWN: case PAD_LEFTY_PLUS: return MOVE_DOWN;
-    case PAD_DPLEFT: case PAD_LEFTX_MINUS: return MOVE_LEFT;
-    case PAD_DPRIGHT: case PAD_LEFTX_PLUS: return MOVE_RIGHT;
-    case PAD_A: return MOVE_SET;
-    case PAD_B: case PAD_BACK: return MOVE_BACK;
-    case PAD_X: return MOVE_KEEP_FIRST;
-    default: return MOVE_NONE;
-    }
+    return MoveFind(padMoves, input);
 }
 
 int SetupKeyPress(int code)
@@ -329,24 +354,24 @@ int SetupPadPress(int input)
 // ---- The picture ----
 
 constexpr int TITLE_Y = 12;
-constexpr int VALUE_ROW_Y = 36;        // the first value row; one each 14 pixels
+constexpr int VALUE_ROW_Y = 36;   // the first value row; one each 14 pixels
 constexpr int VALUE_ROW_GAP = 14;
-constexpr int HEADING_Y = 128;         // "Keys" and "Pad" above the controls
-constexpr int CONTROL_ROW_Y = 142;     // the first control row; one each 12 pixels
+constexpr int HEADING_Y = 128;       // "Keys" and "Pad" above the controls
+constexpr int CONTROL_ROW_Y = 142;   // the first control row; one each 12 pixels
 constexpr int CONTROL_ROW_GAP = 12;
-constexpr int MESSAGE_Y = 304;         // two lines, 11 pixels apart
+constexpr int MESSAGE_Y = 304;   // two lines, 11 pixels apart
 constexpr int MESSAGE_GAP = 11;
-constexpr int HELP_Y = 330;            // three lines, 16 pixels apart
+constexpr int HELP_Y = 330;   // three lines, 16 pixels apart
 constexpr int CURSOR_X = 4;
 constexpr int LABEL_X = 16;
 constexpr int VALUE_X = 176;
-constexpr int KEYS_COLUMN_X = 96;             // room for 4 key labels of 6 characters, '/' between
-constexpr int PAD_COLUMN_X = 320;             // and for 4 pad labels of 5
-constexpr int TEXT_MAX = 64;           // characters across the screen
+constexpr int KEYS_COLUMN_X = 96;   // room for 4 key labels of 6 characters, '/' between
+constexpr int PAD_COLUMN_X = 320;   // and for 4 pad labels of 5
+constexpr int TEXT_MAX = 64;        // characters across the screen
 
 static const char *const helpLines[] = {
-    "Up/Down: choose  Left/Right: change  Enter: set",   // the keys
-    "Delete: keep only the first  Esc: save and leave",  // the rest of them
+    "Up/Down: choose  Left/Right: change  Enter: set",       // the keys
+    "Delete: keep only the first  Esc: save and leave",      // the rest of them
     "Pad: stick or d-pad, A: set, X: keep first, B: back",   // the pad's
 };
 
@@ -526,8 +551,7 @@ static int ResultTake(int result, GameOptions *options)
 
 // Every key and pad input pressed since the last pass, in turn, and an Alt let go. Returns 1
 // when one of them leaves the screen; *pressed says whether there were any.
-static int PressesTake(GameOptions *options, unsigned *padHeld, int *altWithEnter,
-                       int *pressed)
+static int PressesTake(GameOptions *options, unsigned *padHeld, int *altWithEnter, int *pressed)
 {
     for (int code = 1; code < KEY_MAX; code++)
         if (WindowKeyPressTake(code)) {
@@ -557,8 +581,8 @@ static int PressesTake(GameOptions *options, unsigned *padHeld, int *altWithEnte
 // keeps only what differs from what it holds, so an unchanged screen writes nothing.
 static int Leave(int *failedOnce)
 {
-    if (*failedOnce || SettingsSave(&setupState.settings, setupState.message,
-                                    sizeof setupState.message) == 0)
+    if (*failedOnce ||
+        SettingsSave(&setupState.settings, setupState.message, sizeof setupState.message) == 0)
         return 1;
     *failedOnce = 1;
     return 0;
@@ -580,6 +604,9 @@ static int DisplayFollowed(GameOptions *options)
 int SetupShow(GameOptions *options)
 {
     SetupBegin(options, ScreenWindowed());
+    // With --config no file is written: the player hears it before changing anything.
+    if (!options->settingsPath[0])
+        Say("Changes last until the game ends: no file is written");
     KeyPressesDrop();
     unsigned padHeld = PadInputsDown();
     int altWithEnter = 0;
@@ -592,7 +619,8 @@ int SetupShow(GameOptions *options)
         int pressed = 0;
         if (DisplayFollowed(options))
             pressed = 1;
-        const int leave = WindowCloseRequested() || PressesTake(options, &padHeld, &altWithEnter, &pressed);
+        const int leave =
+            WindowCloseRequested() || PressesTake(options, &padHeld, &altWithEnter, &pressed);
         // The close button leaves whatever the save did.
         if (leave && (Leave(&failed) || WindowCloseRequested()))
             return failed ? -1 : 0;

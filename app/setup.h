@@ -31,16 +31,16 @@ enum SetupEffect {
 
 struct SetupRow {
     const char *label;
-    int kind;                    // SetupRowKind
-    int Settings::*field;        // all but SETUP_CONTROL
-    int low, high, step;         // SETUP_NUMBER
-    int effect;                  // SetupEffect
-    int control;                 // SETUP_CONTROL: a Control, PAD_NEXT_WEAPON or PAD_PREVIOUS_WEAPON
+    int kind;               // SetupRowKind
+    int Settings::*field;   // all but SETUP_CONTROL
+    int low, high, step;    // SETUP_NUMBER
+    int effect;             // SetupEffect
+    int control;            // SETUP_CONTROL: a Control, PAD_NEXT_WEAPON or PAD_PREVIOUS_WEAPON
 };
 
 constexpr int SETUP_VALUE_ROWS = 6;
 constexpr int SETUP_ROW_COUNT = SETUP_VALUE_ROWS + PAD_CONTROL_COUNT;
-extern const SetupRow setupRows[SETUP_ROW_COUNT];       // data/setuprows.cpp
+extern const SetupRow setupRows[SETUP_ROW_COUNT];   // data/setuprows.cpp
 
 enum SetupColumn {
     SETUP_COLUMN_KEYS,   // 0
@@ -63,13 +63,13 @@ enum SetupResult {
 constexpr int SETUP_MESSAGE_MAX = 256;   // a failed save names the file
 
 struct SetupState {
-    Settings settings;     // as changed so far
-    int row;               // 0 to SETUP_ROW_COUNT - 1
-    int column;            // SetupColumn, on a control row
-    int mode;              // SetupMode
-    int windowed;          // the screen now, which the display row shows
-    int altHeld;           // KEY_ALT or KEY_ALTGR pressed while waiting for a key, not yet bound
-    int scaleBefore;       // the scale before the last change, for one the screen refuses
+    Settings settings;   // as changed so far
+    int row;             // 0 to SETUP_ROW_COUNT - 1
+    int column;          // SetupColumn, on a control row
+    int mode;            // SetupMode
+    int windowed;        // the screen now, which the display row shows
+    int altHeld;         // KEY_ALT or KEY_ALTGR pressed while waiting for a key, not yet bound
+    int scaleBefore;     // the scale before the last change, for one the screen refuses
     char message[SETUP_MESSAGE_MAX];   // the lines under the rows
 };
 extern SetupState setupState;

@@ -131,8 +131,7 @@ static const char *BlanksSkip(const char *p, const char *end)
 }
 
 // One line's value in `out`, unescaped, or -1 when the line is not a pictures line of either form.
-static int UserDirsLine(const char *p, const char *end, const char *home, char *out,
-                        size_t outSize)
+static int UserDirsLine(const char *p, const char *end, const char *home, char *out, size_t outSize)
 {
     const size_t keyLength = sizeof PICTURES_KEY - 1;
     p = BlanksSkip(p, end);
@@ -145,8 +144,8 @@ static int UserDirsLine(const char *p, const char *end, const char *home, char *
     if (p == end || *p++ != '"')
         return -1;
     size_t n = 0;
-    const bool fromHome = end - p >= 5 && memcmp(p, "$HOME", 5) == 0 &&
-                          (p + 5 == end || p[5] == '/' || p[5] == '"');
+    const bool fromHome =
+        end - p >= 5 && memcmp(p, "$HOME", 5) == 0 && (p + 5 == end || p[5] == '/' || p[5] == '"');
     if (fromHome) {
         if (!home || !home[0] || strlen(home) >= outSize)
             return -1;
@@ -259,9 +258,8 @@ int FolderFileReplace(const fs::path &path, const void *bytes, size_t size)
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0)
         return -1;
-    int failure = fchmod(fd, mode) != 0 || WriteAll(fd, bytes, size) != 0 || fsync(fd) != 0
-                      ? errno
-                      : 0;
+    int failure =
+        fchmod(fd, mode) != 0 || WriteAll(fd, bytes, size) != 0 || fsync(fd) != 0 ? errno : 0;
     if (close(fd) != 0 && !failure)
         failure = errno;
     if (!failure && rename(temporary.c_str(), target.c_str()) != 0)

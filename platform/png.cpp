@@ -29,7 +29,8 @@ static int PngColourType(int colours)
 static void PngPackingSet(png_structp png, const PngPicture &picture)
 {
     if (picture.packing == PNG_PACKING_FAST) {
-        png_set_compression_level(png, 1);   // zlib's fastest: a frame's worth, not a tenth of a second
+        // zlib's fastest: a frame's worth, not a tenth of a second.
+        png_set_compression_level(png, 1);
         return;
     }
     if (picture.packing != PNG_PACKING_SMALLEST)

@@ -5,9 +5,9 @@
 #include <cstdio>
 
 enum PngColours {
-    PNG_COLOURS_RGB,       // 3 bytes a pixel
-    PNG_COLOURS_RGBA,      // 4 bytes a pixel
-    PNG_COLOURS_PALETTE    // 1 byte a pixel, an index into the palette
+    PNG_COLOURS_RGB,      // 3 bytes a pixel
+    PNG_COLOURS_RGBA,     // 4 bytes a pixel
+    PNG_COLOURS_PALETTE   // 1 byte a pixel, an index into the palette
 };
 
 // How hard zlib works: the library's defaults, a frame's worth of time, or the smallest file.
@@ -19,12 +19,12 @@ enum PngPacking {
 
 struct PngPicture {
     int width, height;
-    int colours;                     // PngColours
-    unsigned char *const *rows;      // top to bottom
-    const unsigned char *palette;    // PNG_COLOURS_PALETTE: 3 bytes a colour
-    int paletteCount;                // 1 to 256
-    int packing;                     // PngPacking
-    const char *who;                 // names libpng's own message on stderr; nullptr: silent
+    int colours;                    // PngColours
+    unsigned char *const *rows;     // top to bottom
+    const unsigned char *palette;   // PNG_COLOURS_PALETTE: 3 bytes a colour
+    int paletteCount;               // 1 to 256
+    int packing;                    // PngPacking
+    const char *who;                // names libpng's own message on stderr; nullptr: silent
 };
 
 // Writes the picture as an 8-bit PNG with no time or text chunks, so the same picture always gives

@@ -95,7 +95,8 @@ static void Put32(Writer *w, uint32_t value)
     Put(w, bytes, 4);
 }
 
-// Reads from kept bytes; running past their end sets `cut` and gives zeros.
+// Reads from kept bytes; running past their end sets `cut` and gives zeros, of which no caller
+// reads more than 8 (nothing is used once the bytes are found cut).
 struct Reader {
     const unsigned char *at;
     size_t left;

@@ -32,6 +32,7 @@
 #include "platform/padvirtual.h"
 #include "platform/sound.h"
 #include "shell/game.h"
+#include "shell/pausenote.h"
 #include "shell/player.h"
 #include "shell/title.h"
 #include "tests/fixture.h"
@@ -654,4 +655,20 @@ TEST_F(PadTest, SettingsScreenTakesEachPadPressOnce)
     EXPECT_EQ(options.volume, 80) << "two presses left from 100";
     KeyBindingsReset();
     soundVolume = SOUND_VOLUME_DEFAULT;
+}
+
+// With a pad plugged in the pause also names its pause input, as bound.
+TEST_F(PadTest, PauseNoteNamesThePadsPauseInput)
+{
+    char first[PAUSE_NOTE_TEXT_MAX];
+    char second[PAUSE_NOTE_TEXT_MAX];
+    PauseNoteText(GAME_PAUSE_KEY, first, second);
+    EXPECT_STREQ(second, "H to go on") << "no pad yet";
+    Attach("Pause pad");
+    Poll();
+    PauseNoteText(GAME_PAUSE_KEY, first, second);
+    EXPECT_STREQ(second, "H or Start to go on");
+    padBindings[PAD_CONTEXT_PLAY][CONTROL_PAUSE] = PadBit(PAD_Y);
+    PauseNoteText(GAME_PAUSE_KEY, first, second);
+    EXPECT_STREQ(second, "H or Y to go on");
 }

@@ -5,8 +5,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/screen.h"
-#include "shell/title.h"
 #include "platform/window.h"
+#include "shell/continue.h"
+#include "shell/title.h"
 #include "tests/fixture.h"
 
 namespace {
@@ -92,6 +93,48 @@ TEST(SessionMenuLoop, SettingsComeBackToTheMenu)
     EXPECT_EQ(games, 0);
     EXPECT_GT(shown, 0) << "no settings screen";
     EXPECT_GT(polls, 30) << "the Esc that left the screen also quit the menu";
+}
+
+int continues;
+
+int GameContinued()
+{
+    continues++;
+    return 0;
+}
+
+// C plays the game kept last, and only when one is kept and the program continues games at all
+// (the plain game and --config pass no way to).
+TEST(SessionMenuLoop, CContinuesOnlyAGameKept)
+{
+    const struct {
+        int room;
+        int (*continued)();
+        int played;
+    } cases[] = {{3, GameContinued, 1}, {-1, GameContinued, 0}, {3, nullptr, 0}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.room);
+        TestLibraryStart();
+        TestInputReset();
+        WindowEventsReset();
+        continueRoom = c.room;
+        continues = 0;
+        int polls = 0;
+        testKeyHook = [&] {
+            polls++;
+            key[KEY_C] = polls > 2 && polls < 8 && continues == 0;
+            key[KEY_ESC] = polls > 12 && polls % 4 == 0;
+        };
+        EXPECT_EQ(SessionMenuLoop(GameLeavingAFrame, c.continued), 0);
+        testKeyHook = nullptr;
+        EXPECT_EQ(continues, c.played);
+        EXPECT_EQ(menuContinueRoom, c.continued ? c.room : -1);
+        key[KEY_C] = 0;
+        key[KEY_ESC] = 0;
+        continueRoom = -1;
+        menuContinueRoom = -1;
+        WindowEventsReset();
+    }
 }
 
 }   // namespace

@@ -269,7 +269,7 @@ TEST(SettingsText, PrintedSettingsReadBackTheSame)
         "pad.next-weapon = none\npad.previous-weapon = leftshoulder, rightshoulder\n";
     const Applied all = Apply(everything);
     EXPECT_EQ(all.warnings, "");
-    EXPECT_EQ(all.changed.size(), 32u) << "every setting changed";
+    EXPECT_EQ(all.changed.size(), static_cast<size_t>(SETTING_COUNT)) << "every setting changed";
 
     const GameOptions &o = all.options;
     EXPECT_EQ(o.displayMode, DISPLAY_FULLSCREEN);

@@ -413,6 +413,7 @@ TEST_F(SetupShowTest, AppliesAtOnceAndSavesOnLeaving)
         if (poll == presses.size() - 1)
             boundBeforeLeaving = keyBindings[CONTROL_FIRE][0];
     };
+    snprintf(options.settingsPath, sizeof options.settingsPath, "%s", file.c_str());
     EXPECT_EQ(SetupShow(&options), 0);
     EXPECT_EQ(boundBeforeLeaving, KEY_LCONTROL) << "the key did not apply while on the screen";
     EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_LCONTROL);
@@ -526,4 +527,46 @@ TEST_F(SetupShowTest, ARefusedScaleOrSwitchLeavesTheRowAsTheScreenIs)
     EXPECT_EQ(said, "Scale: refused, see the terminal");
     EXPECT_NE(err.find("cannot switch the display: refused"), std::string::npos) << err;
     EXPECT_NE(err.find("cannot change the scale"), std::string::npos) << err;
+}
+
+// With --config (no file of the player's kept) the screen says at once that nothing is written.
+TEST_F(SetupShowTest, WithoutAFileToKeepTheScreenSaysSo)
+{
+    GameOptions options{};
+    SettingsDefaults(&options);
+    std::string said;
+    presses = {0, 0, KEY_ESC};
+    atPoll = [&](size_t poll) {
+        if (poll == 1)
+            said = setupState.message;
+    };
+    EXPECT_EQ(SetupShow(&options), 0);
+    EXPECT_EQ(said, "Changes last until the game ends: no file is written");
+}
+
+// A wait for a key gives up after 5 s, so that a player with only a pad is not stuck in it; a
+// key pressed after that binds nothing.
+TEST_F(SetupShowTest, AWaitForAKeyGivesUpAfterFiveSeconds)
+{
+    GameOptions options{};
+    SettingsDefaults(&options);
+    presses = {KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN, KEY_DOWN,
+               KEY_DOWN, KEY_ENTER, 0, 0, 0, KEY_X, 0, KEY_ESC};
+    std::string said;
+    int modeBefore = -1;   // after 4.99 s
+    atPoll = [&](size_t poll) {
+        if (poll == 11)
+            testClockNow += 499;   // ticks of 10 ms: not yet
+        if (poll == 12) {
+            modeBefore = setupState.mode;
+            testClockNow += 1;
+        }
+        if (poll == 13)
+            said = setupState.message;
+    };
+    EXPECT_EQ(SetupShow(&options), 0);
+    EXPECT_EQ(modeBefore, SETUP_WAIT_KEY) << "gave up before 5 s";
+    EXPECT_EQ(said, "Fire: unchanged");
+    EXPECT_EQ(options.keys[CONTROL_FIRE][0], KEY_SPACE);
+    EXPECT_EQ(options.keys[CONTROL_FIRE][1], 0) << "X was bound after the wait gave up";
 }

@@ -6,9 +6,10 @@
 #     values different, byte for byte;
 #   - the scale changes the window at once, and the screen is drawn the same at 1x and 2x; F12
 #     saves it as the window shows it;
-#   - a key rebound on the screen (right on D alone) flies the ship in a recorded game, and the
-#     recording plays back to the same state headless, with the default keys, and in the window
-#     with the rebound file in force.
+#   - a key rebound on the screen (right on D alone) flies the ship in a recorded game, paused
+#     once (the pause says so, and the note goes when the game goes on); the recording plays back
+#     to the same state headless, with the default keys, and in the window with the rebound file
+#     in force.
 #   settings_screen.sh GAME_FOLDER
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
@@ -117,6 +118,7 @@ near_pixels "$picture" "$work/auto.png" || fail "F12: the PNG is not the setting
 [ "$(window_size)" = 1024x768 ] || fail "--desktop on 1280x1024: a $(window_size) window"
 press Right   # auto to 1x
 wait_for eval '[ "$(window_size)" = 512x384 ]' --timeout 5 || fail "scale 1x: the window stays $(window_size)"
+sleep 0.3     # the screen drawn again after the new mode
 geometry=512x384+0+0
 grab "$work/one.png"
 # The same picture at 1x as at 2x, but for the scale's own value.
@@ -164,6 +166,17 @@ wait_state menu 5
 key_hold space 0.3
 wait_state game 10
 sleep 0.5
+# The pause says so in the playfield's middle (text is pure white, the rooms have none), and the
+# note is gone when the game goes on.
+band=240x40+136+140
+key_hold h
+sleep 0.3
+grab "$work/paused.png"
+[ "$(white_in "$work/paused.png" "$band")" -gt 0 ] || fail "--desktop: the pause shows nothing"
+key_hold h
+sleep 0.3
+grab "$work/going.png"
+[ "$(white_in "$work/going.png" "$band")" -eq 0 ] || fail "--desktop: the pause's note stays"
 key_hold Right 0.5
 sleep 0.3
 key_hold d 0.5
