@@ -211,8 +211,8 @@ static_assert(KEY_BINDING_MAX == PAD_BINDING_MAX, "one walk for both tables");
 // The two kinds of list line: "key.CONTROL" and "pad.CONTROL".
 struct BindingLine {
     const char *prefix;
-    const char *item;          // what one entry is called in a warning
-    int empty;                 // fills a row after its last entry
+    const char *item;                // what one entry is called in a warning
+    int empty;                       // fills a row after its last entry
     int (*find)(const char *name);   // an entry's code by name, or `empty`
 };
 
@@ -458,7 +458,8 @@ int SettingsTextApply(const char *text, size_t size, const char *file, Settings 
         at += length + 1;
     }
     BoundTwiceWarn({settings->keys, CONTROL_COUNT, 0, keyLines, "key.", KeyCodeName});
-    BoundTwiceWarn({settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
+    BoundTwiceWarn(
+        {settings->padInputs, PAD_CONTROL_COUNT, PAD_NONE, padLines, "pad.", PadInputName});
     return readWarnings;
 }
 
@@ -574,8 +575,8 @@ int SettingsValueFormat(int setting, const Settings *settings, char *out, size_t
     const int *entries = SettingRowOf(setting, settings, &empty);
     int written = snprintf(out, size, "%s", entries[0] == empty ? "none" : "");
     for (int i = 0; i < BINDING_WIDTH && entries[i] != empty; i++) {
-        const char *name = setting < SETTING_PAD_FIRST ? KeyCodeName(entries[i])
-                                                       : PadInputName(entries[i]);
+        const char *name =
+            setting < SETTING_PAD_FIRST ? KeyCodeName(entries[i]) : PadInputName(entries[i]);
         const size_t at = static_cast<size_t>(written) < size ? static_cast<size_t>(written) : size;
         written += snprintf(out + at, size - at, "%s%s", i ? ", " : "", name);
     }

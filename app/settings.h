@@ -20,16 +20,16 @@ constexpr int PAD_CONTROL_COUNT = PAD_ACTION_COUNT;
 // What a settings file can set, and what the options screen changes: each field's default is
 // the plain game's, from the table of the module that uses it (SettingsDefaults).
 struct Settings {
-    int displayMode;      // DisplayMode
-    int scale;            // 1 to SCALE_MAX, or SCALE_AUTO
-    int lowCpu;           // sleep while no step is due
-    int noSound;          // never start the sound system
-    int pauseUnfocused;   // pause while the window has lost the focus
-    int volume;           // 0 to 100, the samples' loudness
-    int noPad;            // never start SDL's game controllers
-    int padDeadzone;      // percent
-    int keys[CONTROL_COUNT][KEY_BINDING_MAX];           // as keyBindings
-    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];  // PadInput, PAD_NONE after the last
+    int displayMode;                            // DisplayMode
+    int scale;                                  // 1 to SCALE_MAX, or SCALE_AUTO
+    int lowCpu;                                 // sleep while no step is due
+    int noSound;                                // never start the sound system
+    int pauseUnfocused;                         // pause while the window has lost the focus
+    int volume;                                 // 0 to 100, the samples' loudness
+    int noPad;                                  // never start SDL's game controllers
+    int padDeadzone;                            // percent
+    int keys[CONTROL_COUNT][KEY_BINDING_MAX];   // as keyBindings
+    int padInputs[PAD_CONTROL_COUNT][PAD_BINDING_MAX];   // PadInput, PAD_NONE after the last
 };
 
 // The settings that are one value each, in the order --print-settings writes them.
@@ -62,9 +62,9 @@ constexpr int SETTING_DISPLAY_COUNT = 3;
 extern const char *const settingDisplayNames[SETTING_DISPLAY_COUNT];   // data/settings.cpp
 
 constexpr int SETTING_ROW_COUNT = 8;
-extern const SettingRow settingRows[SETTING_ROW_COUNT];                 // data/settings.cpp
+extern const SettingRow settingRows[SETTING_ROW_COUNT];   // data/settings.cpp
 // The comment line above each group.
-extern const char *const settingGroupComments[SETTING_GROUP_COUNT];    // data/settings.cpp
+extern const char *const settingGroupComments[SETTING_GROUP_COUNT];   // data/settings.cpp
 
 // The controls' names after "key." and "pad.", in the order the file lists them; the last two
 // are the pad's alone.
@@ -72,7 +72,7 @@ struct SettingControl {
     const char *name;
     int control;   // a Control, or PAD_NEXT_WEAPON, PAD_PREVIOUS_WEAPON
 };
-extern const SettingControl settingControls[PAD_CONTROL_COUNT];         // data/settings.cpp
+extern const SettingControl settingControls[PAD_CONTROL_COUNT];   // data/settings.cpp
 
 // Each setting by number: the one-value rows, then each control's keys, then each pad action's
 // inputs. A line of a file sets one of them, or none.
@@ -155,5 +155,5 @@ int SettingsSave(const Settings *settings, char *message, size_t messageSize);
 std::string SettingsMerge(const std::string &text, const Settings *before, const Settings *after);
 // The settings changed between `before` and `after` whose line someone else changed too (between
 // the text `seen` and the text `now`) to another value than `after`'s: their names, ", " between.
-std::string SettingsClashes(const std::string &seen, const std::string &now,
-                            const Settings *before, const Settings *after);
+std::string SettingsClashes(const std::string &seen, const std::string &now, const Settings *before,
+                            const Settings *after);

@@ -347,6 +347,7 @@ int ScreenToggle(char *reason, size_t reasonSize)
 static struct {
     int width, height;   // a new size seen once, followed when it is seen again
     double checkedAt;
+    int fullMissing;     // looks in a row that found the window manager's full screen left
 } follow;
 
 constexpr double FOLLOW_CHECK_SECONDS = 0.1;
@@ -512,6 +513,18 @@ static int ScreenFollowTake(const ScreenMode *next, char *reason, size_t reasonS
     return 0;
 }
 
+// The window manager's full screen left by the window manager itself (its own key): the window
+// it gives back is the full size it last saw, so the game goes back to the window asked for. Its
+// state is asked for again after each new mode, so only two looks in a row without it count.
+static bool ScreenManagedFullLeft()
+{
+    if (!screenManagedFull || ScreenWmStatesRead(ScreenWindowX()).full) {
+        follow.fullMissing = 0;
+        return false;
+    }
+    return ++follow.fullMissing >= 2;
+}
+
 int ScreenFollowWindow(char *reason, size_t reasonSize)
 {
     const Window window = ScreenWindowX();
@@ -521,6 +534,10 @@ int ScreenFollowWindow(char *reason, size_t reasonSize)
     if (now - follow.checkedAt < FOLLOW_CHECK_SECONDS)
         return 0;
     follow.checkedAt = now;
+    if (ScreenManagedFullLeft()) {
+        const int result = ScreenSwitch(false, reason, reasonSize);
+        return result == 0 ? 1 : result > 0 ? 2 : -1;
+    }
     int width, height;
     XLOCK();
     ScreenWindowSize(window, &width, &height);

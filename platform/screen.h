@@ -100,8 +100,9 @@ int ScreenToggleManaged(char *reason, size_t reasonSize);
 
 // Follows a size the window manager gave the window (its full screen, a maximize): once the new
 // size holds, the mode becomes a window of that size with the picture at the largest whole scale
-// that fits, centred, and the window manager's states are asked for again. Looks at most ten times
-// a second. Returns 1 when the mode changed; 0 when nothing was to follow; 2 when the new mode was
+// that fits, centred, and the window manager's states are asked for again; its full screen left
+// by the window manager itself goes back to the window asked for. Looks at most ten times a
+// second. Returns 1 when the mode changed; 0 when nothing was to follow; 2 when the new mode was
 // refused, with the reason in `reason` and the mode before back; -1 when no mode is left.
 int ScreenFollowWindow(char *reason, size_t reasonSize);
 

@@ -4,7 +4,10 @@
 #include <cstdint>
 #include <string>
 
+#include "demo/demoplay.h"
+#include "demo/digest.h"
 #include "effects/explosion.h"
+#include "platform/input.h"
 #include "shell/game.h"
 #include "tests/fixture.h"
 #include "weapons/weapon.h"
@@ -82,6 +85,31 @@ TEST_F(HeadlessTest, LeftoversStartAtZeroAndAreClearedToIt)
     GameLeftoversClear();
     EXPECT_EQ(bulletToggle, 0);
     EXPECT_EQ(explosionTick, 0);
+}
+
+// What the list says a new game does is what it does: after a game played, a new one with its
+// leftovers cleared and the same seed starts in the very state a first game does.
+TEST_F(HeadlessTest, ANewGameStartsEveryTableAfresh)
+{
+    srand(11);
+    GameStart();
+    uint64_t first[DIGEST_TABLE_COUNT];
+    DigestTables(first);
+    for (int step = 0; step < 1501; step++) {   // not a whole number of effects ticks
+        const unsigned held = step % 300 < 200 ? 1u << CONTROL_RIGHT : 1u << CONTROL_LEFT;
+        const bool fire = step % 600 < 450 ? step % 9 < 4 : true;   // specials as well as shots
+        DemoControlsApply(held | (fire ? 1u << CONTROL_FIRE : 0) |
+                          (step % 70 < 30 ? 1u << CONTROL_UP : 0) |
+                          (step % 400 < 6 ? 1u << (CONTROL_WEAPON1 + step / 400 % 5) : 0));
+        GameStep();
+    }
+    DemoControlsRelease();
+    EXPECT_NE(DigestState(), DigestCombine(first)) << "the game played changed nothing";
+    GameLeftoversClear();
+    srand(11);
+    GameStart();
+    for (int t = 0; t < DIGEST_TABLE_COUNT; t++)
+        EXPECT_EQ(DigestTable(t), first[t]) << digestTableNames[t];
 }
 
 }   // namespace

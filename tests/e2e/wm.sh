@@ -152,8 +152,8 @@ moving "$FULL_PICTURE" || fail "Alt+Tab back: the game stays paused"
 note "Alt+Tab: the xterm shown, the game paused; back: the game goes on"
 
 switch_key alt Return
-geometry=${geometry%%+*}
-wait_for sized "$window" 1024x768 --timeout 5 || fail "--desktop back: the window is $(size "$window")"
+before_size=1024x768
+wait_for sized "$window" "$before_size" --timeout 5 || fail "--desktop back: the window is $(size "$window")"
 sleep 0.5
 [ "$(corner "$window")" = "$before" ] || fail "--desktop back: the window is at $(corner "$window"), it stood at $before"
 
@@ -166,6 +166,14 @@ import -window root -depth 8 "$work/wmfull.png"
 [ "$(lit_in "$work/wmfull.png" 1280x1024+0+0)" -eq "$(lit_in "$work/wmfull.png" "$FULL_PICTURE")" ] \
     || fail "wmctrl full screen: the picture is not centred"
 note "a full screen asked with wmctrl: the picture centred"
+wmctrl -i -r "$window" -b remove,fullscreen
+geometry=${before_size}+${before// /+}
+wait_for sized "$window" "$before_size" --timeout 5 \
+    || fail "wmctrl full screen left: the window is $(size "$window"), expected $before_size"
+sleep 0.5
+[ "$(corner "$window")" = "$before" ] || fail "wmctrl full screen left: the window is at $(corner "$window"), it stood at $before"
+wait_state game 5
+note "the window manager's full screen left by wmctrl: the window as it was, where it stood"
 key_hold Escape 0.3
 key_hold Escape 0.3
 wait_end 10
