@@ -37,23 +37,22 @@ enum OptionId {
 };
 
 static const struct option optionTable[] = {
-    {"window", no_argument, nullptr, OPTION_WINDOW},             // GFX_AUTODETECT_WINDOWED
-    {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},     // GFX_AUTODETECT_FULLSCREEN
-    {"scale", required_argument, nullptr, OPTION_SCALE},         // 1 to 8, or auto
-    {"low-cpu", no_argument, nullptr, OPTION_LOW_CPU},           // sleep instead of spinning
-    {"nosound", no_argument, nullptr, OPTION_NOSOUND},           // no sound start
-    {"record", required_argument, nullptr, OPTION_RECORD},       // DEMO_RECORD
-    {"playdemo", required_argument, nullptr, OPTION_PLAYDEMO},   // DEMO_PLAY
-    {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},   // DEMO_TIME
-    {"config", required_argument, nullptr, OPTION_CONFIG},       // a settings file, here
-    {"desktop", no_argument, nullptr, OPTION_DESKTOP},           // the desktop entry's way
+    {"window", no_argument, nullptr, OPTION_WINDOW},                   // GFX_AUTODETECT_WINDOWED
+    {"fullscreen", no_argument, nullptr, OPTION_FULLSCREEN},           // GFX_AUTODETECT_FULLSCREEN
+    {"scale", required_argument, nullptr, OPTION_SCALE},               // 1 to 8, or auto
+    {"low-cpu", no_argument, nullptr, OPTION_LOW_CPU},                 // sleep instead of spinning
+    {"nosound", no_argument, nullptr, OPTION_NOSOUND},                 // no sound start
+    {"record", required_argument, nullptr, OPTION_RECORD},             // DEMO_RECORD
+    {"playdemo", required_argument, nullptr, OPTION_PLAYDEMO},         // DEMO_PLAY
+    {"timedemo", required_argument, nullptr, OPTION_TIMEDEMO},         // DEMO_TIME
+    {"config", required_argument, nullptr, OPTION_CONFIG},             // a settings file, here
+    {"desktop", no_argument, nullptr, OPTION_DESKTOP},                 // the desktop entry's way
     {"print-settings", no_argument, nullptr, OPTION_PRINT_SETTINGS},   // a file, status 0
-    {"help", no_argument, nullptr, OPTION_HELP},                 // usage, status 0
-    {"version", no_argument, nullptr, OPTION_VERSION},           // one line, status 0
-    {"nopad", no_argument, nullptr, OPTION_NOPAD},               // no SDL start
+    {"help", no_argument, nullptr, OPTION_HELP},                       // usage, status 0
+    {"version", no_argument, nullptr, OPTION_VERSION},                 // one line, status 0
+    {"nopad", no_argument, nullptr, OPTION_NOPAD},                     // no SDL start
     {"test-pad-script", required_argument, nullptr, OPTION_TEST_PAD_SCRIPT},   // a test hook
-    {nullptr, 0, nullptr, 0}
-};
+    {nullptr, 0, nullptr, 0}};
 
 static const char *const usageText =
     "Usage: tessarin [OPTION]...\n"
@@ -150,9 +149,9 @@ static int CallerPathJoin(const char *path, char *joined)
     const size_t length = callerLength + (slash ? 1 : 0) + strlen(path);
     if (length >= OPTIONS_PATH_MAX)
         return -1;
-    const int written = snprintf(joined, OPTIONS_PATH_MAX, "%.*s%s%s",
-                                 static_cast<int>(callerLength), join ? caller : "",
-                                 slash ? "/" : "", path);
+    const int written =
+        snprintf(joined, OPTIONS_PATH_MAX, "%.*s%s%s", static_cast<int>(callerLength),
+                 join ? caller : "", slash ? "/" : "", path);
     return written >= 0 && written < OPTIONS_PATH_MAX ? 0 : -1;
 }
 

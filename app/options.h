@@ -18,13 +18,13 @@ constexpr int OPTIONS_PATH_MAX = 4096;
 
 // The settings, and what only the command line gives.
 struct GameOptions : Settings {
-    int demoMode;                     // DemoMode
-    int desktop;                      // --desktop: pause in the background, a key skips the title
-    char demoPath[OPTIONS_PATH_MAX];  // the demo file, "" with DEMO_NONE
-    char padScript[OPTIONS_PATH_MAX]; // --test-pad-script: virtual pads' commands, or ""
-    int settingsRead;                 // --desktop or --config: the menu names the keys bound
-    char settingsPath[OPTIONS_PATH_MAX];  // --desktop without --config: the user's file that
-                                          // keeps what the player changes; else ""
+    int demoMode;                       // DemoMode
+    int desktop;                        // --desktop: pause in the background, a key skips the title
+    char demoPath[OPTIONS_PATH_MAX];    // the demo file, "" with DEMO_NONE
+    char padScript[OPTIONS_PATH_MAX];   // --test-pad-script: virtual pads' commands, or ""
+    int settingsRead;                   // --desktop or --config: the menu names the keys bound
+    char settingsPath[OPTIONS_PATH_MAX];   // --desktop without --config: the user's file that
+                                           // keeps what the player changes; else ""
 };
 
 // What the game runs with; with no arguments it is the plain game: OptionsReset's values.

@@ -94,8 +94,8 @@ struct DemoReader {
     char *error;
     size_t errorSize;
     int line;
-    int runSteps;   // steps the runs of the latest game hold so far
-    int afterGame;  // the line before was a game line: a from line may follow
+    int runSteps;    // steps the runs of the latest game hold so far
+    int afterGame;   // the line before was a game line: a from line may follow
 };
 
 }   // namespace
@@ -182,8 +182,9 @@ static int DemoControlsRead(DemoReader &r, const char *text, size_t length, unsi
     for (size_t i = 0; i < length; i++) {
         const int c = DemoControlBit(text[i]);
         if (c < 0)
-            return DemoFail(r, 1, "unknown control '%c' (the controls are L R U F Q 1 2 3 4 5, "
-                                  "or - for none)",
+            return DemoFail(r, 1,
+                            "unknown control '%c' (the controls are L R U F Q 1 2 3 4 5, "
+                            "or - for none)",
                             text[i] >= ' ' && text[i] <= '~' ? text[i] : '?');
         if (*controls & 1u << c)
             return DemoFail(r, 1, "control '%c' given twice", text[i]);
@@ -200,10 +201,11 @@ static int DemoHeaderRead(DemoReader &r, const DemoLine &l)
         return DemoFail(r, 0, "not a Tessarin demo (the first line is not \"%s %d\")", DEMO_MAGIC,
                         DEMO_VERSION);
     if (version != DEMO_VERSION && version != DEMO_VERSION_FROM)
-        return DemoFail(r, 0, "demo format version %.*s is not known (this game reads versions "
-                              "%d and %d)",
-                        static_cast<int>(l.fieldLength[1] > 20 ? 20 : l.fieldLength[1]),
-                        l.field[1], DEMO_VERSION, DEMO_VERSION_FROM);
+        return DemoFail(r, 0,
+                        "demo format version %.*s is not known (this game reads versions "
+                        "%d and %d)",
+                        static_cast<int>(l.fieldLength[1] > 20 ? 20 : l.fieldLength[1]), l.field[1],
+                        DEMO_VERSION, DEMO_VERSION_FROM);
     demoVersion = static_cast<int>(version);
     return 0;
 }
@@ -377,11 +379,14 @@ int DemoParse(const char *text, size_t length, const char *name, char *error, si
     size_t at = 0;
     while (at < length) {
         const char *lineEnd = static_cast<const char *>(memchr(text + at, '\n', length - at));
-        const size_t lineLength = lineEnd ? static_cast<size_t>(lineEnd - (text + at)) : length - at;
+        const size_t lineLength =
+            lineEnd ? static_cast<size_t>(lineEnd - (text + at)) : length - at;
         r.line++;
         if (!DemoLineText(text + at, lineLength))
-            return r.line == 1 ? DemoFail(r, 0, "not a Tessarin demo (the first line is not "
-                                                "\"%s %d\")", DEMO_MAGIC, DEMO_VERSION)
+            return r.line == 1 ? DemoFail(r, 0,
+                                          "not a Tessarin demo (the first line is not "
+                                          "\"%s %d\")",
+                                          DEMO_MAGIC, DEMO_VERSION)
                                : DemoFail(r, 1, "not text (a control byte)");
         if (DemoLineRead(r, DemoLineSplit(text + at, lineLength), &ended) != 0)
             return -1;

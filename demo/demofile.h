@@ -22,14 +22,14 @@
 
 #include "platform/input.h"
 
-constexpr int DEMO_VERSION = 1;               // a demo of new games only
-constexpr int DEMO_VERSION_FROM = 2;          // a demo with a continued game
-constexpr int DEMO_GAME_MAX = 100;            // games in one demo
-constexpr int DEMO_STEP_MAX = 4320000;        // steps in one game: a day at 50 steps a second
-constexpr int DEMO_RUN_MAX = 1000000;         // runs in a whole demo, across its games
-constexpr long DEMO_FILE_MAX = 32L << 20;     // bytes of a demo file; the writer stays below it
-constexpr size_t DEMO_ERROR_SIZE = 512;       // room for any reader or recorder message
-constexpr size_t DEMO_FROM_MAX = 4u << 20;    // bytes of the kept games a demo continues from
+constexpr int DEMO_VERSION = 1;              // a demo of new games only
+constexpr int DEMO_VERSION_FROM = 2;         // a demo with a continued game
+constexpr int DEMO_GAME_MAX = 100;           // games in one demo
+constexpr int DEMO_STEP_MAX = 4320000;       // steps in one game: a day at 50 steps a second
+constexpr int DEMO_RUN_MAX = 1000000;        // runs in a whole demo, across its games
+constexpr long DEMO_FILE_MAX = 32L << 20;    // bytes of a demo file; the writer stays below it
+constexpr size_t DEMO_ERROR_SIZE = 512;      // room for any reader or recorder message
+constexpr size_t DEMO_FROM_MAX = 4u << 20;   // bytes of the kept games a demo continues from
 
 // The controls a demo step holds, one bit (1 << Control) each; the pause is never among them.
 constexpr unsigned DEMO_CONTROLS_MASK = 0x7df;
@@ -102,4 +102,3 @@ int DemoWriteHeaderAgain(FILE *out, unsigned seed);
 int DemoWriteGame(FILE *out, int game);
 int DemoWriteEnd(FILE *out);
 int DemoWrite(FILE *out);
-

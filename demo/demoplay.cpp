@@ -153,8 +153,8 @@ static void RescueGame(int game, int runs, int lastSteps)
     }
     for (int i = 0; i < runs; i++) {
         const DemoRun &run = demoRuns[g.firstRun + i];
-        rescueOut.used += DemoRunLine(i == runs - 1 ? lastSteps : run.steps, run.controls,
-                                      RescueRoom());
+        rescueOut.used +=
+            DemoRunLine(i == runs - 1 ? lastSteps : run.steps, run.controls, RescueRoom());
     }
 }
 
@@ -353,8 +353,9 @@ static int DemoRecordRewrite()
 static void DemoRecordTryFailed(const char *when)
 {
     recordTriesFailed++;
-    fprintf(stderr, "tessarin: %s: cannot write the recording: %s; its %d game%s kept and tried "
-                    "again %s\n",
+    fprintf(stderr,
+            "tessarin: %s: cannot write the recording: %s; its %d game%s kept and tried "
+            "again %s\n",
             recordPath, strerror(recordWriteFailure), demoGameCount,
             demoGameCount == 1 ? " is" : "s are", when);
 }
@@ -365,8 +366,8 @@ static void DemoRecordWriteOut(int recorded)
     errno = 0;
     if (recordWriteFailure)
         recordWriteFailure = DemoRecordRewrite();
-    else if (recorded && (DemoWriteGame(recordFile, demoGameCount - 1) != 0 ||
-                          fflush(recordFile) != 0))
+    else if (recorded &&
+             (DemoWriteGame(recordFile, demoGameCount - 1) != 0 || fflush(recordFile) != 0))
         recordWriteFailure = DemoRecordErrno();
     if (recordWriteFailure)
         DemoRecordTryFailed("after the next game and at the end");

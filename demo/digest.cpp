@@ -144,9 +144,9 @@ static uint64_t DigestWeapons(uint64_t d)
         d = DigestInt(d, w != nullptr);
         if (!w)
             continue;
-        const int fields[] = {w->x,    w->y,     w->vx,    w->vy,        w->sprite,
-                              w->frame, w->kind, w->orbitStep, w->trail, w->dirX,
-                              w->dirY,  w->xFine, w->yFine,    w->age};
+        const int fields[] = {w->x,     w->y,     w->vx,        w->vy,    w->sprite,
+                              w->frame, w->kind,  w->orbitStep, w->trail, w->dirX,
+                              w->dirY,  w->xFine, w->yFine,     w->age};
         d = DigestInts(d, fields, sizeof fields / sizeof fields[0]);
     }
     return d;

@@ -17,7 +17,7 @@ int cosTable[ANGLE_STEPS];
 
 static constexpr double SHORT_PI = 3.1415926;   // the tables are built with π cut short on purpose
 static constexpr int TABLE_SCALE = 65536;
-static constexpr int GRAVITY = 1500;            // thousandths of a pixel per tick per tick
+static constexpr int GRAVITY = 1500;   // thousandths of a pixel per tick per tick
 static constexpr int EXPLOSION_LAST_FRAME = 3;
 
 static int ExplosionFreeSlot()

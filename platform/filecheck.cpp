@@ -212,9 +212,15 @@ static int FileCheckPath(const char *path, int (*check)(const FileSource &))
     return passed;
 }
 
-int FileCheckImage(const char *path) { return FileCheckPath(path, ImageCheck); }
+int FileCheckImage(const char *path)
+{
+    return FileCheckPath(path, ImageCheck);
+}
 
-int FileCheckSound(const char *path) { return FileCheckPath(path, SoundCheck); }
+int FileCheckSound(const char *path)
+{
+    return FileCheckPath(path, SoundCheck);
+}
 
 int FileCheckImageBytes(const unsigned char *bytes, size_t size)
 {

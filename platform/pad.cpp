@@ -116,8 +116,7 @@ int PadStart()
     }
     PadSessionBusName();
     if (SDL_Init(SDL_INIT_GAMECONTROLLER) != 0) {
-        fprintf(stderr, "tessarin: no game controllers (%s); the keyboard plays\n",
-                SDL_GetError());
+        fprintf(stderr, "tessarin: no game controllers (%s); the keyboard plays\n", SDL_GetError());
         return -1;
     }
     padStarted = 1;
@@ -218,7 +217,8 @@ static void PadJoystickNote(int deviceIndex)
         return;
     const char *name = SDL_JoystickNameForIndex(deviceIndex);
     printf("tessarin: joystick without a game controller mapping (SDL_GAMECONTROLLERCONFIG can "
-           "add one): %s\n", name ? name : "unnamed");
+           "add one): %s\n",
+           name ? name : "unnamed");
     fflush(stdout);
 }
 

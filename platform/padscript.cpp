@@ -104,7 +104,8 @@ static void PadScriptLinesRun()
 static void PadScriptPoll()
 {
     for (;;) {
-        const ssize_t got = read(scriptFd, scriptBuffer + scriptFill, sizeof scriptBuffer - scriptFill);
+        const ssize_t got =
+            read(scriptFd, scriptBuffer + scriptFill, sizeof scriptBuffer - scriptFill);
         if (got <= 0)
             return;
         scriptFill += static_cast<size_t>(got);

@@ -174,8 +174,8 @@ void RowWiden16Fast<2>(const uint16_t *source, uint16_t *row, int width)
 template <int A0, int A1, int B0, int B1>
 static __m128i LanesPick(__m128i a, __m128i b)
 {
-    return _mm_castps_si128(_mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b),
-                                           _MM_SHUFFLE(B1, B0, A1, A0)));
+    return _mm_castps_si128(
+        _mm_shuffle_ps(_mm_castsi128_ps(a), _mm_castsi128_ps(b), _MM_SHUFFLE(B1, B0, A1, A0)));
 }
 
 // 3x from eight pixels p0..p7: the lanes of the pixels (p0 p1, p2 p3, ...) and of the doubled
@@ -191,8 +191,8 @@ void RowWiden16Fast<3>(const uint16_t *source, uint16_t *row, int width)
         // p0p0 p0p1 p1p1 p2p2
         Store(row + 3 * i, LanesPick<0, 1, 1, 2>(_mm_unpacklo_epi32(lo, v), lo));
         // p2p3 p3p3 p4p4 p4p5
-        Store(row + 3 * i + 8, LanesPick<0, 2, 0, 2>(LanesPick<1, 1, 3, 3>(v, lo),
-                                                     LanesPick<0, 0, 2, 2>(hi, v)));
+        Store(row + 3 * i + 8,
+              LanesPick<0, 2, 0, 2>(LanesPick<1, 1, 3, 3>(v, lo), LanesPick<0, 0, 2, 2>(hi, v)));
         // p5p5 p6p6 p6p7 p7p7
         Store(row + 3 * i + 16, LanesPick<1, 2, 2, 3>(hi, _mm_unpackhi_epi32(v, hi)));
     }
@@ -346,7 +346,10 @@ struct Wideners {
     RowWidener32 plain32, fast32;
 };
 
-#define WIDENERS(N) {RowWiden16Plain<N>, RowWiden16Fast<N>, RowWiden32Plain<N>, RowWiden32Fast<N>}
+#define WIDENERS(N)                                                                                \
+    {                                                                                              \
+        RowWiden16Plain<N>, RowWiden16Fast<N>, RowWiden32Plain<N>, RowWiden32Fast<N>               \
+    }
 static const Wideners wideners[SCALE_MAX + 1] = {
     {nullptr, nullptr, nullptr, nullptr},   // no scale 0
     WIDENERS(1),                            // 1

@@ -39,9 +39,9 @@ int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHe
                      ScreenMode *mode)
 {
     static const int drivers[] = {
-        GFX_AUTODETECT,              // DISPLAY_AUTO
-        GFX_AUTODETECT_WINDOWED,     // DISPLAY_WINDOW
-        GFX_AUTODETECT_FULLSCREEN    // DISPLAY_FULLSCREEN
+        GFX_AUTODETECT,             // DISPLAY_AUTO
+        GFX_AUTODETECT_WINDOWED,    // DISPLAY_WINDOW
+        GFX_AUTODETECT_FULLSCREEN   // DISPLAY_FULLSCREEN
     };
     if (displayMode < DISPLAY_AUTO || displayMode > DISPLAY_FULLSCREEN)
         return -1;
@@ -79,8 +79,9 @@ static void ScreenSizeWarn(const ScreenMode *mode, int desktopWidth, int desktop
         return;
     ScreenMode fitting;
     ScreenModeChoose(DISPLAY_WINDOW, SCALE_AUTO, desktopWidth, desktopHeight, &fitting);
-    fprintf(stderr, "tessarin: a %dx%d window is larger than the %dx%d desktop; --scale %d is "
-                    "the largest that fits\n",
+    fprintf(stderr,
+            "tessarin: a %dx%d window is larger than the %dx%d desktop; --scale %d is "
+            "the largest that fits\n",
             mode->width, mode->height, desktopWidth, desktopHeight, fitting.scale);
 }
 
@@ -96,8 +97,7 @@ static int ScreenModeSet(const ScreenMode *mode, int depth)
 
 // The desktop's depth only for an enlarged picture (the plain game keeps its 16-bit screen); 16
 // bits when that is refused. A refusal names the depths tried in `tried`, when given.
-static int ScreenModeSetFitting(const ScreenMode *mode, char *tried = nullptr,
-                                size_t triedSize = 0)
+static int ScreenModeSetFitting(const ScreenMode *mode, char *tried = nullptr, size_t triedSize = 0)
 {
     const int depth = PresentDepthChoose(mode->scale, mode->scale > 1 ? desktop_color_depth() : 0);
     if (ScreenModeSet(mode, depth) == 0 || (depth != 16 && ScreenModeSet(mode, 16) == 0))
@@ -203,7 +203,7 @@ static bool screenGrowable;   // the window manager may size the window (ScreenM
 
 // Each mode opens the window anew, which the window manager places as it likes.
 static struct {
-    int x, y;     // its frame's top-left corner on the desktop
+    int x, y;   // its frame's top-left corner on the desktop
     bool known;
 } windowPlace;
 
@@ -221,8 +221,8 @@ static void ScreenFrameExtents(Display *display, Window window, long extents[4])
     int format;
     unsigned long count, after;
     unsigned char *data = nullptr;
-    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0,
-                           4, False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
+    if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_FRAME_EXTENTS", False), 0, 4,
+                           False, XA_CARDINAL, &type, &format, &count, &after, &data) == Success &&
         data && format == 32 && count == 4)
         for (int i = 0; i < 4; i++)
             extents[i] = reinterpret_cast<long *>(data)[i];
@@ -347,7 +347,7 @@ int ScreenToggle(char *reason, size_t reasonSize)
 static struct {
     int width, height;   // a new size seen once, followed when it is seen again
     double checkedAt;
-    int fullMissing;     // looks in a row that found the window manager's full screen left
+    int fullMissing;   // looks in a row that found the window manager's full screen left
 } follow;
 
 constexpr double FOLLOW_CHECK_SECONDS = 0.1;
@@ -451,7 +451,11 @@ static void ScreenWindowSize(Window window, int *width, int *height)
 static ScreenMode ScreenModeFollowing(int width, int height)
 {
     const int scale = ScaleFitting(width, height);
-    return {GFX_AUTODETECT_WINDOWED, width, height, scale, (width - SCREEN_WIDTH * scale) / 2,
+    return {GFX_AUTODETECT_WINDOWED,
+            width,
+            height,
+            scale,
+            (width - SCREEN_WIDTH * scale) / 2,
             (height - SCREEN_HEIGHT * scale) / 2};
 }
 
@@ -478,8 +482,9 @@ static void ScreenWmStatesAsk(Window window, const WmStates &states)
     if (states.full)
         ScreenWmStateAsk(window, true, "_NET_WM_STATE_FULLSCREEN", nullptr);
     if (states.tall || states.wide)
-        ScreenWmStateAsk(window, true, states.tall ? "_NET_WM_STATE_MAXIMIZED_VERT"
-                                                   : "_NET_WM_STATE_MAXIMIZED_HORZ",
+        ScreenWmStateAsk(window, true,
+                         states.tall ? "_NET_WM_STATE_MAXIMIZED_VERT"
+                                     : "_NET_WM_STATE_MAXIMIZED_HORZ",
                          states.tall && states.wide ? "_NET_WM_STATE_MAXIMIZED_HORZ" : nullptr);
     XFlush(_xwin.display);
     XUNLOCK();
@@ -565,8 +570,8 @@ int ScreenToggleManaged(char *reason, size_t reasonSize)
         return ScreenSwitch(false, reason, reasonSize);
     Atom supported[512];
     XLOCK();
-    const int count = ScreenAtomsRead(DefaultRootWindow(_xwin.display), "_NET_SUPPORTED",
-                                      supported, 512);
+    const int count =
+        ScreenAtomsRead(DefaultRootWindow(_xwin.display), "_NET_SUPPORTED", supported, 512);
     XUNLOCK();
     if (!ScreenAtomIn(supported, count, "_NET_WM_STATE_FULLSCREEN"))
         return ScreenToggle(reason, reasonSize);

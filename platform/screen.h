@@ -11,9 +11,9 @@ constexpr int SCREEN_WIDTH = 512;
 constexpr int SCREEN_HEIGHT = 384;
 
 enum DisplayMode {
-    DISPLAY_AUTO,         // 0: the library chooses window or full screen
-    DISPLAY_WINDOW,       // 1: a window
-    DISPLAY_FULLSCREEN    // 2: the full screen
+    DISPLAY_AUTO,        // 0: the library chooses window or full screen
+    DISPLAY_WINDOW,      // 1: a window
+    DISPLAY_FULLSCREEN   // 2: the full screen
 };
 
 constexpr int SCALE_AUTO = 0;   // the largest scale that fits the desktop

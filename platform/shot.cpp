@@ -23,8 +23,8 @@ int ShotFolderFind(const FolderEnvironment &environment, char *out, size_t outSi
     const std::filesystem::path pictures = FolderFind(FOLDER_PICTURES, environment);
     if (pictures.empty())
         return -1;
-    const int written = snprintf(out, outSize, "%s%sTessarin", pictures.c_str(),
-                                 pictures == "/" ? "" : "/");
+    const int written =
+        snprintf(out, outSize, "%s%sTessarin", pictures.c_str(), pictures == "/" ? "" : "/");
     return written > 0 && static_cast<size_t>(written) < outSize ? 0 : -1;
 }
 
@@ -45,7 +45,7 @@ int ShotPngWrite(BITMAP *picture, FILE *out)
             pixels[y][x * 3 + 2] = static_cast<unsigned char>(getb_depth(depth, c));
         }
     }
-    const PngPicture png = {SCREEN_WIDTH, SCREEN_HEIGHT, PNG_COLOURS_RGB, rows, nullptr, 0,
+    const PngPicture png = {SCREEN_WIDTH,     SCREEN_HEIGHT, PNG_COLOURS_RGB, rows, nullptr, 0,
                             PNG_PACKING_FAST, nullptr};
     return PngWrite(out, png);
 }

@@ -29,7 +29,9 @@ static const char SOUND_QUEUE[] = "[sound]\nalsa_fragsize = 512\nalsa_numfrags =
 
 // The sound system's own messages (the MIDI search prints one on every start): a failure that
 // matters is the game's own "Sound init failed!" line.
-static void SoundSystemMessage(const char *, int, const char *, int, const char *, ...) {}
+static void SoundSystemMessage(const char *, int, const char *, int, const char *, ...)
+{
+}
 
 static int SoundSystemStart()
 {
@@ -115,7 +117,8 @@ int SoundServerLook(long long nowMs)
         return 0;
     nextLookMs = nowMs + SOUND_LOOK_MS;
     const SocketMark now = SocketMarkOf(watchedPath);
-    const bool back = now.inode != 0 && (now.inode != watchedMark.inode || now.device != watchedMark.device);
+    const bool back =
+        now.inode != 0 && (now.inode != watchedMark.inode || now.device != watchedMark.device);
     watchedMark = now;
     if (!back)
         return 0;

@@ -141,8 +141,7 @@ static void WindowIdentityGive(Window window)
     const unsigned long pid = static_cast<unsigned long>(getpid());
     WindowPropertySet(window, "_NET_WM_PID", "CARDINAL", 32, &pid, 1);
     if (windowIconData)
-        WindowPropertySet(window, "_NET_WM_ICON", "CARDINAL", 32, windowIconData,
-                          windowIconLength);
+        WindowPropertySet(window, "_NET_WM_ICON", "CARDINAL", 32, windowIconData, windowIconLength);
     char host[256] = "";
     gethostname(host, sizeof host - 1);
     char *hostList[] = {host};
@@ -233,8 +232,10 @@ static int WindowFollow()
     const int result = ScreenFollowWindow(reason, sizeof reason);
     if (result == 0)
         return 0;
-    return WindowModeChanged(result == 1 ? 0 : result == 2 ? 1 : -1, reason,
-                             "follow the window's new size");
+    return WindowModeChanged(result == 1   ? 0
+                             : result == 2 ? 1
+                                           : -1,
+                             reason, "follow the window's new size");
 }
 
 int WindowServe()

@@ -22,12 +22,12 @@ struct PathStep {
 };
 
 struct Alien {
-    int x, y;     // x = -1: free slot
+    int x, y;   // x = -1: free slot
     int dx, dy;
     int sprite;
     int anim;
     int timer;
-    int pathPos;  // -1: not started
+    int pathPos;   // -1: not started
 };
 
 extern const PathStep *const alienPaths[ALIEN_PATH_COUNT];   // data/paths.cpp

@@ -25,7 +25,7 @@ struct AnimTile {
 
 struct Pickup {
     int kind;
-    int x, y;     // present while x > 0; -1: collected
+    int x, y;   // present while x > 0; -1: collected
     int sprite;
 };
 

@@ -10,7 +10,7 @@ constexpr int TILE_SIZE = 32;
 constexpr int TILE_SHEET_PITCH = 36;
 
 constexpr unsigned char TILE_EMPTY = 0;
-constexpr unsigned char TILE_FEATURE = 128;    // codes from here up are never drawn
+constexpr unsigned char TILE_FEATURE = 128;   // codes from here up are never drawn
 constexpr unsigned char TILE_ANIMATED = 129;
 constexpr unsigned char TILE_BLOCK = 130;
 

@@ -22,8 +22,9 @@ static void RoomDrawTile(int code, int column, int row)
 {
     if (code == TILE_EMPTY || code >= TILE_FEATURE)
         return;
-    masked_blit(tileSheet, backBuffer, TILE_SHEET_PITCH * (code % 16), TILE_SHEET_PITCH * (code / 16),
-                TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE, TILE_SIZE);
+    masked_blit(tileSheet, backBuffer, TILE_SHEET_PITCH * (code % 16),
+                TILE_SHEET_PITCH * (code / 16), TILE_SIZE * column, TILE_SIZE * row, TILE_SIZE,
+                TILE_SIZE);
 }
 
 int RoomDraw(const unsigned char *map)

@@ -24,8 +24,8 @@ char continuePath[4096];
 int continueRoom = -1;
 
 static const char CONTINUE_MAGIC[8] = {'T', 'S', 'R', 'N', 'K', 'E', 'E', 'P'};
-constexpr size_t HEADER_SIZE = 20;   // magic, version, length, check
-constexpr size_t RECORDS_MAX = 256;  // records in all the tables of records together
+constexpr size_t HEADER_SIZE = 20;    // magic, version, length, check
+constexpr size_t RECORDS_MAX = 256;   // records in all the tables of records together
 
 // The game kept last, the one ContinueEnter goes back to.
 static unsigned char kept[CONTINUE_SIZE_MAX];
@@ -35,8 +35,8 @@ static size_t keptSize;
 static unsigned char writing[CONTINUE_SIZE_MAX];
 static size_t writingSize;
 static std::thread writer;
-static std::atomic<int> writeFailed;    // the last write failed
-static std::atomic<int> writeTold;      // told since the last write that went well
+static std::atomic<int> writeFailed;   // the last write failed
+static std::atomic<int> writeTold;     // told since the last write that went well
 
 // ---- bytes ----
 
@@ -88,10 +88,9 @@ static void Put8(Writer *w, unsigned value)
 
 static void Put32(Writer *w, uint32_t value)
 {
-    const unsigned char bytes[4] = {static_cast<unsigned char>(value),
-                                    static_cast<unsigned char>(value >> 8),
-                                    static_cast<unsigned char>(value >> 16),
-                                    static_cast<unsigned char>(value >> 24)};
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(value), static_cast<unsigned char>(value >> 8),
+        static_cast<unsigned char>(value >> 16), static_cast<unsigned char>(value >> 24)};
     Put(w, bytes, 4);
 }
 
@@ -228,7 +227,8 @@ static int BodyCheck(const unsigned char *bytes, size_t size, int *room, Records
             break;
         if (nameLength != strlen(t.name) || memcmp(name, t.name, nameLength) != 0 ||
             tableSize != t.size) {
-            snprintf(error, errorSize, "kept by another build of the game (at the table %s)", t.name);
+            snprintf(error, errorSize, "kept by another build of the game (at the table %s)",
+                     t.name);
             return -1;
         }
         Take(&r, t.size);

@@ -33,7 +33,8 @@ extern int continueRoom;
 size_t ContinueTake(unsigned char *out);
 // Checks kept bytes: 0 with the room in `room`, or -1 with one line in `error` saying why they
 // cannot be continued from (damaged, cut short, another version, another program's).
-int ContinueCheck(const unsigned char *bytes, size_t size, int *room, char *error, size_t errorSize);
+int ContinueCheck(const unsigned char *bytes, size_t size, int *room, char *error,
+                  size_t errorSize);
 // Puts the game kept in the bytes back into the tables, exactly; nothing changes when the bytes
 // are refused (-1 with the line in `error`). The screen is not drawn.
 int ContinuePut(const unsigned char *bytes, size_t size, char *error, size_t errorSize);

@@ -28,9 +28,9 @@ extern int gamePauseUnfocused;
 
 // What paused a game, for the note shown; GAME_PAUSE_OVER when it goes on.
 enum GamePauseKind {
-    GAME_PAUSE_OVER,    // 0
-    GAME_PAUSE_KEY,     // 1: the pause control
-    GAME_PAUSE_FOCUS    // 2: the window lost the focus
+    GAME_PAUSE_OVER,   // 0
+    GAME_PAUSE_KEY,    // 1: the pause control
+    GAME_PAUSE_FOCUS   // 2: the window lost the focus
 };
 
 // 0 in the plain game, whose pause shows nothing. Set (--desktop): a pause says so over the
@@ -44,9 +44,9 @@ int GameStart();
 // the last game left them. This zeroes them, as a fresh process has them, so that a game recorded or played after other games in one
 // process starts as it does in a program just begun.
 int GameLeftoversClear();
-int GameStep();    // one game step, in its fixed order; returns 1 when the quit control is held
-int GamePlay();    // a whole game, until the quit control or the close button; prints the two
-                   // timing lines
+int GameStep();   // one game step, in its fixed order; returns 1 when the quit control is held
+int GamePlay();   // a whole game, until the quit control or the close button; prints the two
+                  // timing lines
 // The game kept last (shell/continue.h) from its room on, as GamePlay plays; -1 when none is kept.
 int GameContinue();
 // The same from a kept game's bytes (a continued game played back from a demo).

@@ -27,17 +27,17 @@ constexpr int DIGEST_NONE = -1;   // not folded: the same in every game, or not 
 // What a new game does to a table. After the first two come GameStart's steps in the order it
 // takes them; a step runs when some table is started by it.
 enum StateStart {
-    STATE_KEPT,               // 0  left alone: the player's settings and the program's own
-    STATE_LEFTOVER,           // 1  left as the last game left it; GameLeftoversClear clears it
-    STATE_TRAILS_FREED,       // 2  every trail freed
-    STATE_WEAPONS_REMOVED,    // 3  every weapon removed and its record freed
-    STATE_SPECIALS_CLEARED,   // 4  the room's features ended, the wave and its bullets with them
-    STATE_AMMO_FILLED,        // 5  the counts from ammoStart
-    STATE_SPRITES_RESET,      // 6  every sprite free
-    STATE_ROCKET_SELECTED,    // 7  the Rocket selected, the status lines drawn
-    STATE_ROOM_ZERO_ENTERED,  // 8  room 0 entered: its map, its script and its features
-    STATE_SHIP_PLACED,        // 9  the ship at its start, with a new sprite
-    STATE_EFFECTS_EMPTIED,    // 10 no explosion or debris, the Mace's sine and cosine tables made
+    STATE_KEPT,                // 0  left alone: the player's settings and the program's own
+    STATE_LEFTOVER,            // 1  left as the last game left it; GameLeftoversClear clears it
+    STATE_TRAILS_FREED,        // 2  every trail freed
+    STATE_WEAPONS_REMOVED,     // 3  every weapon removed and its record freed
+    STATE_SPECIALS_CLEARED,    // 4  the room's features ended, the wave and its bullets with them
+    STATE_AMMO_FILLED,         // 5  the counts from ammoStart
+    STATE_SPRITES_RESET,       // 6  every sprite free
+    STATE_ROCKET_SELECTED,     // 7  the Rocket selected, the status lines drawn
+    STATE_ROOM_ZERO_ENTERED,   // 8  room 0 entered: its map, its script and its features
+    STATE_SHIP_PLACED,         // 9  the ship at its start, with a new sprite
+    STATE_EFFECTS_EMPTIED,     // 10 no explosion or debris, the Mace's sine and cosine tables made
     STATE_START_COUNT
 };
 

@@ -4,11 +4,11 @@
 #pragma once
 
 enum Edge {
-    EDGE_NONE,     // 0
-    EDGE_LEFT,     // 1
-    EDGE_RIGHT,    // 2
-    EDGE_TOP,      // 3
-    EDGE_BOTTOM    // 4
+    EDGE_NONE,    // 0
+    EDGE_LEFT,    // 1
+    EDGE_RIGHT,   // 2
+    EDGE_TOP,     // 3
+    EDGE_BOTTOM   // 4
 };
 
 extern int playerX;

@@ -101,7 +101,8 @@ int SpriteFree(int handle)
     s.type = -1;
     // Unclipped: a sprite last drawn across the bottom edge gets its rows below the playfield back too.
     if (s.drawnX != -1)
-        blit(backgroundBitmap, displayBitmap, s.drawnX, s.drawnY, s.drawnX, s.drawnY, s.width, s.height);
+        blit(backgroundBitmap, displayBitmap, s.drawnX, s.drawnY, s.drawnX, s.drawnY, s.width,
+             s.height);
     s.x = -1;
     s.drawnX = -1;
     return 0;

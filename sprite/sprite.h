@@ -14,7 +14,7 @@ constexpr int PLAYFIELD_WIDTH = 512;
 constexpr int PLAYFIELD_HEIGHT = 320;
 
 struct Sprite {
-    int x;        // -1: not placed, neither drawn nor erased
+    int x;   // -1: not placed, neither drawn nor erased
     int y;
     int sheetX;   // frame 0 of the image on the sprite sheet
     int sheetY;
@@ -23,7 +23,7 @@ struct Sprite {
     int drawnX;   // where it was last drawn, before clipping; -1: not drawn
     int drawnY;
     int moved;
-    int type;     // row of spriteTypes; -1: free slot
+    int type;   // row of spriteTypes; -1: free slot
     int frame;
 };
 

@@ -42,9 +42,9 @@ struct Weapon {
     int age;            // Bouncer
 };
 
-extern const char *const weaponNames[WEAPON_KIND_COUNT];         // data/weaponkinds.cpp
-extern const WeaponKindInfo weaponKinds[WEAPON_KIND_ROWS];        // data/weaponkinds.cpp
-extern const int ammoStart[WEAPON_KIND_COUNT];                    // data/weaponkinds.cpp
+extern const char *const weaponNames[WEAPON_KIND_COUNT];     // data/weaponkinds.cpp
+extern const WeaponKindInfo weaponKinds[WEAPON_KIND_ROWS];   // data/weaponkinds.cpp
+extern const int ammoStart[WEAPON_KIND_COUNT];               // data/weaponkinds.cpp
 
 extern Weapon *weapons[WEAPON_SLOTS];
 extern int bulletToggle;
