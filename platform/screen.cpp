@@ -611,23 +611,24 @@ int ScreenClear()
     return 0;
 }
 
-int TextDraw(int x, int y, const char *text)
+// Opaque cells, so a new text of the same length fully replaces an older one.
+static int TextDrawIn(int x, int y, const char *text, int ink, int paper)
 {
-    // Opaque black cells, so a new text of the same length fully replaces an older one.
     BITMAP *target = ScreenTarget();
     const int depth = bitmap_color_depth(target);
-    textout_ex(target, font, text, x, y, makecol_depth(depth, 255, 255, 255),
-               makecol_depth(depth, 0, 0, 0));
+    textout_ex(target, font, text, x, y, makecol_depth(depth, ink, ink, ink),
+               makecol_depth(depth, paper, paper, paper));
     return 0;
+}
+
+int TextDraw(int x, int y, const char *text)
+{
+    return TextDrawIn(x, y, text, 255, 0);
 }
 
 int TextDrawInverse(int x, int y, const char *text)
 {
-    BITMAP *target = ScreenTarget();
-    const int depth = bitmap_color_depth(target);
-    textout_ex(target, font, text, x, y, makecol_depth(depth, 0, 0, 0),
-               makecol_depth(depth, 255, 255, 255));
-    return 0;
+    return TextDrawIn(x, y, text, 0, 255);
 }
 
 int ScreenScale(BITMAP *source, BITMAP *dest, int scale, int x, int y)
