@@ -97,6 +97,18 @@ int IconWritePng(const Canvas &c, const std::string &path)
     return failed;
 }
 
+// The generated C sources: one write, named on failure.
+static int IconTextWrite(const std::string &text, const std::string &path)
+{
+    FILE *f = fopen(path.c_str(), "wb");
+    int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
+    if (f && fclose(f) != 0)
+        failed = 1;
+    if (failed)
+        fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
+    return failed;
+}
+
 // An XPM image is C source: an array of strings the compiler takes in with #include.
 int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &name)
 {
@@ -136,14 +148,7 @@ int IconWriteXpm(const Canvas &c, const std::string &path, const std::string &na
         text += y + 1 < c.h ? "\",\n" : "\"\n";
     }
     text += "};\n";
-
-    FILE *f = fopen(path.c_str(), "wb");
-    int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
-    if (f && fclose(f) != 0)
-        failed = 1;
-    if (failed)
-        fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
-    return failed;
+    return IconTextWrite(text, path);
 }
 
 // The window's _NET_WM_ICON as C source: for each size its width, its height, then its pixels
@@ -166,11 +171,5 @@ int IconWriteArgb(const std::vector<Canvas> &sizes, const std::string &path,
         text += "\n";
     }
     text += "};\n";
-    FILE *f = fopen(path.c_str(), "wb");
-    int failed = !f || fwrite(text.data(), 1, text.size(), f) != text.size();
-    if (f && fclose(f) != 0)
-        failed = 1;
-    if (failed)
-        fprintf(stderr, "tessarin_assets: could not write %s\n", path.c_str());
-    return failed;
+    return IconTextWrite(text, path);
 }
