@@ -83,3 +83,4 @@ const StateTable stateTables[] = {
 };
 
 const int stateTableCount = sizeof stateTables / sizeof stateTables[0];
+static_assert(sizeof stateTables / sizeof stateTables[0] <= STATE_TABLE_MAX, "raise STATE_TABLE_MAX");

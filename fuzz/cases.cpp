@@ -2,7 +2,7 @@
 // Writes the small files that once brought the library's readers down, as seeds for the fuzz
 // targets: each must now be refused by its gate.
 //   fuzz_cases OUT_DIR    writes OUT_DIR/image/*.bmp, OUT_DIR/sound/*.wav, OUT_DIR/demo/*.demo
-//                         and OUT_DIR/settings/*.conf
+//                         OUT_DIR/settings/*.conf and OUT_DIR/continue/*
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -50,6 +50,16 @@ static Bytes Bmp(int width, int height, int bits, int compression, const Bytes &
         b.insert(b.end(), {grey, grey, grey, 0});
     }
     b.insert(b.end(), pixels.begin(), pixels.end());
+    return b;
+}
+
+// The continue target's input for the room it keeps as `base`: forty steps flying up and right
+// with the gun held, a Rocket chosen halfway, and no edit.
+static Bytes ContinueInput(uint8_t base)
+{
+    Bytes b = {base};
+    for (int step = 0; step < 40; step++)
+        b.push_back(static_cast<uint8_t>(step == 20 ? 0x10 : 0x0E));
     return b;
 }
 
@@ -131,6 +141,13 @@ static std::vector<Case> Cases()
         {"settings/bad-lines.conf",
          Text("\xEF\xBB\xBFkey.fire = LEFT\nkey.quit = none\nkey.up = F11\nscale 2\n= 3\r\n"
               "key.left = A,,B\npad.fire = a, b, x, y, start\nvolume = 101\nkey.jump = A\n")},
+        // Kept games: each room the target keeps, played on with the gun and a special, unchanged.
+        {"continue/room-0", ContinueInput(0)},
+        {"continue/room-1", ContinueInput(1)},
+        {"continue/room-2", ContinueInput(2)},
+        {"continue/room-3", ContinueInput(3)},
+        {"continue/room-5", ContinueInput(4)},
+        {"continue/room-7", ContinueInput(5)},
     };
 }
 
@@ -141,7 +158,7 @@ int main(int argc, char **argv)
         return 2;
     }
     const std::string out = argv[1];
-    for (const char *dir : {"", "/image", "/sound", "/demo", "/settings"})
+    for (const char *dir : {"", "/image", "/sound", "/demo", "/settings", "/continue"})
         mkdir((out + dir).c_str(), 0755);
     for (const Case &c : Cases()) {
         const std::string path = out + "/" + c.file;

@@ -17,6 +17,7 @@
 #include "rooms/room.h"
 #include "ship/ship.h"
 #include "shell/gamestate.h"
+#include "shell/keptcheck.h"
 #include "weapons/weapon.h"
 
 int continueKeepOn;
@@ -211,13 +212,15 @@ static int HeaderCheck(const unsigned char *bytes, size_t size, char *error, siz
 // Reads every table's place in the bytes without changing any; the tables must be the list's, in
 // its order, of its sizes.
 static int BodyCheck(const unsigned char *bytes, size_t size, int *room, Records *records,
-                     const unsigned char **random, char *error, size_t errorSize)
+                     KeptTables *places, const unsigned char **random, char *error, size_t errorSize)
 {
     Reader r{bytes + HEADER_SIZE, size - HEADER_SIZE, false};
     *room = static_cast<int>(Get32(Take(&r, 4)));
     records->count = 0;
+    int slots = 0;
     for (int i = 0; i < stateTableCount && !r.cut; i++) {
         const StateTable &t = stateTables[i];
+        places->table[i] = nullptr;
         if (!Kept(t))
             continue;
         const size_t nameLength = *Take(&r, 1);
@@ -231,16 +234,18 @@ static int BodyCheck(const unsigned char *bytes, size_t size, int *room, Records
                      t.name);
             return -1;
         }
-        Take(&r, t.size);
+        places->table[i] = Take(&r, t.size);
+        places->firstSlot[i] = slots;
         for (size_t slot = 0; t.recordSize && slot < t.size / sizeof(void *) && !r.cut; slot++) {
             const unsigned present = *Take(&r, 1);
             if (present > 1)
                 return Refuse(error, errorSize, "damaged: a record is neither there nor not");
-            if (present && records->count == RECORDS_MAX)
+            if ((present && records->count == RECORDS_MAX) || slots == KEPT_SLOTS_MAX)
                 return Refuse(error, errorSize, "damaged: too many records");
+            places->slot[slots++] = nullptr;
             if (present) {
                 records->sizes[records->count++] = t.recordSize;
-                Take(&r, t.recordSize);
+                places->slot[slots - 1] = Take(&r, t.recordSize);
             }
         }
     }
@@ -251,17 +256,21 @@ static int BodyCheck(const unsigned char *bytes, size_t size, int *room, Records
         return Refuse(error, errorSize, "damaged: bytes after its tables");
     if (RandomStateCheck(*random) != 0)
         return Refuse(error, errorSize, "damaged: its random numbers are no state");
-    if (*room < 0)
+    if (*room < 0 || *room > KEPT_ROOM_MAX)
         return Refuse(error, errorSize, "damaged: no room has that number");
+    places->room = *room;
+    if (const char *wrong = KeptTablesCheck(*places))
+        return Refuse(error, errorSize, wrong);
     return 0;
 }
 
 int ContinueCheck(const unsigned char *bytes, size_t size, int *room, char *error, size_t errorSize)
 {
     Records records;
+    KeptTables places;
     const unsigned char *random;
     if (HeaderCheck(bytes, size, error, errorSize) != 0 ||
-        BodyCheck(bytes, size, room, &records, &random, error, errorSize) != 0)
+        BodyCheck(bytes, size, room, &records, &places, &random, error, errorSize) != 0)
         return -1;
     return 0;
 }
@@ -319,9 +328,10 @@ int ContinuePut(const unsigned char *bytes, size_t size, char *error, size_t err
 {
     int room;
     Records records;
+    KeptTables places;
     const unsigned char *random;
     if (HeaderCheck(bytes, size, error, errorSize) != 0 ||
-        BodyCheck(bytes, size, &room, &records, &random, error, errorSize) != 0)
+        BodyCheck(bytes, size, &room, &records, &places, &random, error, errorSize) != 0)
         return -1;
     if (TablesPut(bytes, size, records, random) != 0)
         return Refuse(error, errorSize, "out of memory for its weapons");

@@ -14,7 +14,6 @@ constexpr int PLAYER_START_Y = 224;
 constexpr int PLAYER_SIZE = 32;
 constexpr int PLAYER_SPEED = 2;          // pixels per step on each axis
 constexpr int BULLET_SPEED = 6;          // pixels per step
-constexpr int SPECIAL_HOLD_STEPS = 20;   // steps of held fire between specials
 
 int PlayerReset()
 {
