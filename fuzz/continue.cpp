@@ -26,6 +26,7 @@
 #include "shell/continue.h"
 #include "shell/game.h"
 #include "shell/gamestate.h"
+#include "shell/keptcheck.h"
 #include "sprite/sprite.h"
 #include "weapons/weapon.h"
 
@@ -237,6 +238,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     ContinueEnterFrom(changed, length);
     for (int step = 0; step < STEPS; step++)
         Step(1 + static_cast<size_t>(step) < size ? data[1 + step] : 0);
+    // A game counted past the last room that can be kept plays on unkept.
+    if (roomIndex > KEPT_ROOM_MAX)
+        return 0;
     const size_t taken = ContinueTake(again);
     if (!taken)
         FuzzFail("a game played on could not be kept");

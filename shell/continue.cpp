@@ -212,7 +212,8 @@ static int HeaderCheck(const unsigned char *bytes, size_t size, char *error, siz
 // Reads every table's place in the bytes without changing any; the tables must be the list's, in
 // its order, of its sizes.
 static int BodyCheck(const unsigned char *bytes, size_t size, int *room, Records *records,
-                     KeptTables *places, const unsigned char **random, char *error, size_t errorSize)
+                     KeptTables *places, const unsigned char **random, char *error,
+                     size_t errorSize)
 {
     Reader r{bytes + HEADER_SIZE, size - HEADER_SIZE, false};
     *room = static_cast<int>(Get32(Take(&r, 4)));

@@ -51,7 +51,7 @@ struct StateTable {
     size_t recordSize;   // nonzero: a table of pointers to malloc'd records of this size
 };
 
-constexpr int STATE_TABLE_MAX = 96;   // rows the list may grow to
+constexpr int STATE_TABLE_MAX = 96;      // rows the list may grow to
 extern const StateTable stateTables[];   // data/gamestate.cpp
 extern const int stateTableCount;
 

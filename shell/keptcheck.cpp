@@ -19,12 +19,16 @@
 #include "weapons/trail.h"
 #include "weapons/weapon.h"
 
-constexpr int POSITION_MAX = 1 << 14;       // pixels, on the field or off it
+constexpr int POSITION_MAX = 1 << 14;   // pixels, on the field or off it
+// What follows an object (a trail, the blasts it leaves, their sprites) may stand this much
+// further out: a Mace's trail hangs beside it, a block's blasts spread over it.
+constexpr int REACH = 4 * TILE_SIZE;
 constexpr int FINE_MAX = 100 * POSITION_MAX;   // a position in hundredths
-constexpr int SPEED_MAX = 1 << 20;          // in any of the game's units
-constexpr int COUNTER_MAX = 1 << 10;        // frames, ages, delays
+constexpr int SPEED_MAX = 1 << 20;             // in any of the game's units
+constexpr int COUNTER_MAX = 1 << 10;           // frames, ages, delays
 constexpr int SPRITE_SIDE_MAX = 64;
 constexpr int ANGLE_SCALE = 65536;
+constexpr int AIM_SCALE = 100;   // the length of an aim vector
 constexpr int AMMO_MAX = 999;
 constexpr int SHIP_SIZE = 32;
 
@@ -46,6 +50,12 @@ static bool Flag(int value)
 static bool Position(int x, int y)
 {
     return In(x, -POSITION_MAX, POSITION_MAX) && In(y, -POSITION_MAX, POSITION_MAX);
+}
+
+static bool Reached(int x, int y)
+{
+    const int most = POSITION_MAX + REACH;
+    return In(x, -most, most) && In(y, -most, most);
 }
 
 static bool Speed(int vx, int vy)
@@ -74,7 +84,8 @@ static int RowOf(const void *table)
 }
 
 // The kept value of a table of the list, or the table as it stands when the game keeps none of it.
-template <typename T> static void KeptGet(const KeptTables &kept, const T &table, T *out)
+template <typename T>
+static void KeptGet(const KeptTables &kept, const T &table, T *out)
 {
     const int row = RowOf(&table);
     const void *from = &table;
@@ -94,7 +105,8 @@ static bool KeptRecord(const KeptTables &kept, const T &table, int slot, R *out)
     return true;
 }
 
-template <typename T> static T KeptInt(const KeptTables &kept, const T &table)
+template <typename T>
+static T KeptInt(const KeptTables &kept, const T &table)
 {
     T value;
     KeptGet(kept, table, &value);
@@ -121,9 +133,11 @@ static const char *ShipCheck(const KeptTables &kept, Held *held)
         return "damaged: the ship has no sprite";
     if (!Flag(KeptInt(kept, playerFacingLeft)) || !In(KeptInt(kept, playerDirX), -1, 1) ||
         KeptInt(kept, playerDirX) == 0 || !In(KeptInt(kept, playerDirY), -1, 1) ||
-        KeptInt(kept, playerDirY) == 0 || !In(KeptInt(kept, playerEntryEdge), EDGE_NONE, EDGE_BOTTOM))
+        KeptInt(kept, playerDirY) == 0 ||
+        !In(KeptInt(kept, playerEntryEdge), EDGE_NONE, EDGE_BOTTOM))
         return "damaged: the ship faces no way";
-    if (!Flag(KeptInt(kept, fireReady)) || !In(KeptInt(kept, fireHeldSteps), 0, SPECIAL_HOLD_STEPS - 1))
+    if (!Flag(KeptInt(kept, fireReady)) ||
+        !In(KeptInt(kept, fireHeldSteps), 0, SPECIAL_HOLD_STEPS - 1))
         return "damaged: the ship's gun is in no state";
     if (KeptInt(kept, roomIndex) != kept.room)
         return "damaged: the ship is in another room than the one it was kept in";
@@ -220,7 +234,8 @@ static const char *PickupsCheck(const KeptTables &kept, Held *held)
 // A block clears the four cells under it when it is destroyed: they must be the map's.
 static bool BlockFits(const Block &b)
 {
-    return In(b.x, 0, TILE_SIZE * (MAP_COLUMNS - 1) - 1) && In(b.y, 0, TILE_SIZE * (MAP_ROWS - 1) - 1);
+    return In(b.x, 0, TILE_SIZE * (MAP_COLUMNS - 1) - 1) &&
+           In(b.y, 0, TILE_SIZE * (MAP_ROWS - 1) - 1);
 }
 
 static const char *BlocksCheck(const KeptTables &kept, Held *held)
@@ -251,7 +266,8 @@ static const char *DroppersCheck(const KeptTables &kept, Held *held)
         if (d.sprite <= 0)
             continue;
         live++;
-        if (!Position(d.x, d.y) || !Speed(0, d.dy) || !Flag(d.triggered) || !HandleHeld(held, d.sprite))
+        if (!Position(d.x, d.y) || !Speed(0, d.dy) || !Flag(d.triggered) ||
+            !HandleHeld(held, d.sprite))
             return "damaged: a dropper is out of range";
     }
     if (!CountFits(active, KeptInt(kept, dropperCount), live, DROPPER_COUNT))
@@ -274,9 +290,9 @@ static const char *WaveCheck(const KeptTables &kept)
 {
     const int type = KeptInt(kept, waveSpriteType), path = KeptInt(kept, wavePath);
     const int first = KeptInt(kept, waveFirstCell), end = KeptInt(kept, waveEndCell);
-    if (!In(KeptInt(kept, waveEdge), SPAWN_BOTTOM, SPAWN_RIGHT) || !In(path, 0, ALIEN_PATH_COUNT - 1) ||
-        !In(type, SPRITE_TYPE_ALIEN_1, SPRITE_TYPE_ALIEN_4) || first < 0 || end <= first ||
-        end > MAP_COLUMNS)
+    if (!In(KeptInt(kept, waveEdge), SPAWN_BOTTOM, SPAWN_RIGHT) ||
+        !In(path, 0, ALIEN_PATH_COUNT - 1) || !In(type, SPRITE_TYPE_ALIEN_1, SPRITE_TYPE_ALIEN_4) ||
+        first < 0 || end <= first || end > MAP_COLUMNS)
         return "damaged: the wave is out of range";
     return nullptr;
 }
@@ -333,6 +349,10 @@ static bool WeaponFits(const Weapon &w, Held *held)
         !In(w.frame, -COUNTER_MAX, COUNTER_MAX) || !In(w.orbitStep, 0, ANGLE_STEPS - 1) ||
         !In(w.trail, TRAIL_NONE, TRAIL_COUNT - 1) || !In(w.age, 0, COUNTER_MAX))
         return false;
+    // A Homer flies at a hundredth of its aim a step, and leaves debris where it gets to.
+    if (w.kind == WEAPON_HOMER &&
+        (!In(w.vx, -AIM_SCALE, AIM_SCALE) || !In(w.vy, -AIM_SCALE, AIM_SCALE)))
+        return false;
     // The Rocket flies by its direction: still, it would never leave the field.
     const bool rocket = w.kind == WEAPON_ROCKET;
     if (!In(w.dirX, -1, 1) || !In(w.dirY, -1, 1) || (rocket && (w.dirX == 0 || w.dirY == 0)))
@@ -359,8 +379,9 @@ static bool TrailFits(const Trail &t, Held *held)
     if (!In(t.segmentCount, 0, TRAIL_SEGMENTS) || !In(t.filled, 0, t.segmentCount) ||
         !In(t.spacing, 0, TRAIL_HISTORY - 1) || !Flag(t.ascending))
         return false;
+    // An x of -1 marks a place not written since the trail was made; its y is stale.
     for (int j = 0; j < TRAIL_HISTORY; j++)
-        if (!Position(t.historyX[j], t.historyY[j]))
+        if (t.historyX[j] != -1 && !Reached(t.historyX[j], t.historyY[j]))
             return false;
     for (int j = 0; j < t.segmentCount; j++)
         if (!HandleHeld(held, t.segments[j]))
@@ -387,7 +408,7 @@ static const char *ExplosionsCheck(const KeptTables &kept, Held *held)
         if (e.sprite <= 0)
             continue;
         live++;
-        if (!Position(e.x, e.y) || !Speed(e.vx, e.vy) || !In(e.frame, -COUNTER_MAX, COUNTER_MAX) ||
+        if (!Reached(e.x, e.y) || !Speed(e.vx, e.vy) || !In(e.frame, -COUNTER_MAX, COUNTER_MAX) ||
             !HandleHeld(held, e.sprite))
             return "damaged: an explosion is out of range";
     }
@@ -409,7 +430,7 @@ static const char *ExplosionsCheck(const KeptTables &kept, Held *held)
 static bool SpriteFits(const Sprite &s, bool held)
 {
     if (!In(s.type, -1, SPRITE_TYPE_COUNT - 1) || !In(s.width, -1, SPRITE_SIDE_MAX) ||
-        !In(s.height, -1, SPRITE_SIDE_MAX) || !Position(s.x, s.y) || !Position(s.drawnX, s.drawnY) ||
+        !In(s.height, -1, SPRITE_SIDE_MAX) || !Reached(s.x, s.y) || !Reached(s.drawnX, s.drawnY) ||
         !In(s.sheetX, 0, POSITION_MAX) || !In(s.sheetY, 0, POSITION_MAX) ||
         !In(s.frame, -COUNTER_MAX, COUNTER_MAX) || !Flag(s.moved))
         return false;

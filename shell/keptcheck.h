@@ -8,8 +8,8 @@
 
 #include "shell/gamestate.h"
 
-constexpr int KEPT_SLOTS_MAX = 256;            // slots of all the tables of records together
-constexpr int KEPT_ROOM_MAX = 1 << 30;         // rooms a game can count to and still be kept
+constexpr int KEPT_SLOTS_MAX = 256;      // slots of all the tables of records together
+constexpr int KEPT_ROOM_MAX = 1 << 30;   // rooms a game can count to and still be kept
 
 // Where each table's bytes and each record's stand in kept bytes that passed the whole-file
 // check.

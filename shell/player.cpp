@@ -12,8 +12,8 @@
 constexpr int PLAYER_START_X = 128;
 constexpr int PLAYER_START_Y = 224;
 constexpr int PLAYER_SIZE = 32;
-constexpr int PLAYER_SPEED = 2;          // pixels per step on each axis
-constexpr int BULLET_SPEED = 6;          // pixels per step
+constexpr int PLAYER_SPEED = 2;   // pixels per step on each axis
+constexpr int BULLET_SPEED = 6;   // pixels per step
 
 int PlayerReset()
 {

@@ -11,7 +11,7 @@ struct WeaponKey {
 };
 
 constexpr int WEAPON_KEY_COUNT = 5;
-constexpr int SPECIAL_HOLD_STEPS = 20;   // steps of held fire between specials
+constexpr int SPECIAL_HOLD_STEPS = 20;                 // steps of held fire between specials
 extern const WeaponKey weaponKeys[WEAPON_KEY_COUNT];   // data/weaponkeys.cpp
 
 int PlayerReset();

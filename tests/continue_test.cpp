@@ -4,6 +4,7 @@
 #include <sys/resource.h>
 
 #include <csignal>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <fstream>
@@ -13,11 +14,17 @@
 #include <vector>
 
 #include "demo/digest.h"
+#include "effects/explosion.h"
 #include "platform/random.h"
+#include "rooms/aliens.h"
+#include "rooms/features.h"
 #include "ship/ship.h"
 #include "shell/game.h"
+#include "shell/gamestate.h"
+#include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "tools/pilot/forked.h"
+#include "weapons/trail.h"
 #include "weapons/weapon.h"
 
 namespace fs = std::filesystem;
@@ -51,6 +58,30 @@ void Put32(std::vector<unsigned char> &bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; i++)
         bytes.at(at + i) = static_cast<unsigned char>(value >> (8 * i));
+}
+
+// Where a table's bytes stand in kept bytes, or with a slot, where that slot's record stands.
+size_t KeptAt(const std::vector<unsigned char> &bytes, const void *table, int slot = -1)
+{
+    size_t at = 24;
+    for (int i = 0; i < stateTableCount; i++) {
+        const StateTable &t = stateTables[i];
+        if (t.start == STATE_KEPT)
+            continue;
+        at += 1 + bytes.at(at) + 4;
+        if (t.table == table && slot < 0)
+            return at;
+        at += t.size;
+        for (size_t s = 0; t.recordSize && s < t.size / sizeof(void *); s++) {
+            if (!bytes.at(at++))
+                continue;
+            if (t.table == table && static_cast<int>(s) == slot)
+                return at;
+            at += t.recordSize;
+        }
+    }
+    ADD_FAILURE() << "no such table or record in the kept bytes";
+    return 0;
 }
 
 // The bytes changed after the check, and the check made to agree again: only the reader's own
@@ -157,9 +188,21 @@ TEST_F(ContinueTest, NoFileIsNoGameToContinue)
 // the tables stay as they are, and the file stays for the player to see.
 TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
 {
+    // A wave in the room too, so that its fields are kept with a meaning.
+    ASSERT_EQ(WaveStart(SPAWN_BOTTOM, 4, 4, 11), 0);
+    const int maceTrail = weapons[1]->trail;
+    ASSERT_NE(maceTrail, TRAIL_NONE);
     int result;
     Keep(&result);
     const std::vector<unsigned char> good = Read(file);
+    // A field changed and the check made to agree: each would have stopped or corrupted the game
+    // as it played on, had it been put back.
+    const auto field = [&](const void *table, size_t offset, uint32_t value) {
+        return Resealed(good, [=](auto &b) { Put32(b, KeptAt(b, table) + offset, value); });
+    };
+    const auto weaponField = [&](int slot, size_t offset, uint32_t value) {
+        return Resealed(good, [=](auto &b) { Put32(b, KeptAt(b, weapons, slot) + offset, value); });
+    };
     ASSERT_GT(good.size(), 1000u);
     const auto cut = [&](size_t n) { return std::vector<unsigned char>(good.begin(), good.begin() + n); };
     std::vector<unsigned char> flipped = good;
@@ -192,6 +235,28 @@ TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
         {"rand() in no state", Resealed(good, [&](auto &b) { Put32(b, b.size() - RANDOM_STATE_SIZE, 1); }),
          "damaged: its random numbers are no state"},
         {"too big", std::vector<unsigned char>(CONTINUE_SIZE_MAX + 1, 'x'), "too big to be a kept game"},
+        {"a weapon's sprite handle naming no sprite", weaponField(0, offsetof(Weapon, sprite), 0),
+         "damaged: a weapon is out of range"},
+        {"a weapon of no kind", weaponField(0, offsetof(Weapon, kind), 38),
+         "damaged: a weapon is out of range"},
+        {"the Mace off its circle", weaponField(1, offsetof(Weapon, orbitStep), ANGLE_STEPS),
+         "damaged: a weapon is out of range"},
+        {"a trail filled past its segments",
+         field(trails, maceTrail * sizeof(Trail) + offsetof(Trail, filled), TRAIL_SEGMENTS + 1),
+         "damaged: a weapon's trail is out of range"},
+        {"the gun's toggle far off", field(&bulletToggle, 0, 1u << 30),
+         "damaged: the gun's toggle is neither side"},
+        {"no weapon selected", field(&currentWeapon, 0, 14),
+         "damaged: the weapon selected is none the ship has"},
+        {"a wave on no path", field(&wavePath, 0, 45), "damaged: the wave is out of range"},
+        {"a wave drawing from no cells", field(&waveEndCell, 0, 4), "damaged: the wave is out of range"},
+        {"a count below its table", field(&pickupCount, 0, 0xFFFFFFFFu),
+         "damaged: the pick-ups' count disagrees with them"},
+        {"a sprite in use that nothing holds",
+         field(sprites, 200 * sizeof(Sprite) + offsetof(Sprite, type), SPRITE_TYPE_SHIP),
+         "damaged: a sprite in use that nothing holds"},
+        {"the ship in another room than the file says", field(&roomIndex, 0, 4),
+         "damaged: the ship is in another room than the one it was kept in"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.what);
