@@ -167,8 +167,11 @@ static const char *FountainCheck(const KeptTables &kept, Held *held)
         return "damaged: the fountain is neither on nor off";
     if (!active)
         return nullptr;
-    if (!Position(KeptInt(kept, fountainX), KeptInt(kept, fountainY)))
-        return "damaged: the fountain is out of range";
+    // Particles are launched from the fountain: one at x = -1 would be launched again every step,
+    // each time with a new sprite.
+    if (!In(KeptInt(kept, fountainX), 0, PLAYFIELD_WIDTH) ||
+        !In(KeptInt(kept, fountainY), 0, PLAYFIELD_HEIGHT))
+        return "damaged: the fountain is off the playfield";
     FountainParticle particles[FOUNTAIN_PARTICLES];
     KeptGet(kept, fountainParticles, &particles);
     int live = 0;

@@ -255,6 +255,8 @@ TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
         {"a sprite in use that nothing holds",
          field(sprites, 200 * sizeof(Sprite) + offsetof(Sprite, type), SPRITE_TYPE_SHIP),
          "damaged: a sprite in use that nothing holds"},
+        {"a fountain launching from off the field", field(&fountainX, 0, 0xFFFFFFFFu),
+         "damaged: the fountain is off the playfield"},
         {"the ship in another room than the file says", field(&roomIndex, 0, 4),
          "damaged: the ship is in another room than the one it was kept in"},
     };
