@@ -47,6 +47,11 @@ static bool Flag(int value)
     return value == 0 || value == 1;
 }
 
+static bool Sign(int value)
+{
+    return value == -1 || value == 1;
+}
+
 static bool Position(int x, int y)
 {
     return In(x, -POSITION_MAX, POSITION_MAX) && In(y, -POSITION_MAX, POSITION_MAX);
@@ -131,9 +136,8 @@ static const char *ShipCheck(const KeptTables &kept, Held *held)
     const int sprite = KeptInt(kept, playerSprite);
     if (sprite == SPRITE_NONE || !HandleHeld(held, sprite))
         return "damaged: the ship has no sprite";
-    if (!Flag(KeptInt(kept, playerFacingLeft)) || !In(KeptInt(kept, playerDirX), -1, 1) ||
-        KeptInt(kept, playerDirX) == 0 || !In(KeptInt(kept, playerDirY), -1, 1) ||
-        KeptInt(kept, playerDirY) == 0 ||
+    if (!Flag(KeptInt(kept, playerFacingLeft)) || !Sign(KeptInt(kept, playerDirX)) ||
+        !Sign(KeptInt(kept, playerDirY)) ||
         !In(KeptInt(kept, playerEntryEdge), EDGE_NONE, EDGE_BOTTOM))
         return "damaged: the ship faces no way";
     if (!Flag(KeptInt(kept, fireReady)) ||
@@ -202,7 +206,7 @@ static const char *AnimTilesCheck(const KeptTables &kept, Held *held)
     KeptGet(kept, animTiles, &tiles);
     for (int i = 0; i < count; i++) {
         const AnimTile &t = tiles[i];
-        if (!Position(t.x, t.y) || !In(t.frame, 0, 2) || (t.dir != 1 && t.dir != -1) ||
+        if (!Position(t.x, t.y) || !In(t.frame, 0, 2) || !Sign(t.dir) ||
             !HandleHeld(held, t.sprite))
             return "damaged: an animated tile is out of range";
     }
@@ -358,7 +362,7 @@ static bool WeaponFits(const Weapon &w, Held *held)
         return false;
     // The Rocket flies by its direction: still, it would never leave the field.
     const bool rocket = w.kind == WEAPON_ROCKET;
-    if (!In(w.dirX, -1, 1) || !In(w.dirY, -1, 1) || (rocket && (w.dirX == 0 || w.dirY == 0)))
+    if (!In(w.dirX, -1, 1) || !In(w.dirY, -1, 1) || (rocket && (!Sign(w.dirX) || !Sign(w.dirY))))
         return false;
     return HandleHeld(held, w.sprite);
 }
