@@ -318,8 +318,10 @@ static const char *AliensCheck(const KeptTables &kept, Held *held)
     KeptGet(kept, aliens, &table);
     int live = 0;
     for (const Alien &a : table) {
-        // A free slot keeps its place on the path for the next alien.
-        if (!In(a.pathPos, -1, end) || !In(a.timer, 0, PATH_FIRE) || !Speed(a.dx, a.dy))
+        // A free slot keeps its place on the path for the next alien. Its speed is loaded from
+        // the path before a move once its timer runs out: a new wave's slots hold old ones.
+        if (!In(a.pathPos, -1, end) || !In(a.timer, 0, PATH_FIRE) ||
+            (a.timer > 0 && !Speed(a.dx, a.dy)))
             return "damaged: an alien's path is out of range";
         if (a.x == -1)
             continue;
