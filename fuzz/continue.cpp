@@ -20,6 +20,8 @@
 #include "platform/input.h"
 #include "platform/random.h"
 #include "platform/system.h"
+#include "rooms/aliens.h"
+#include "rooms/map.h"
 #include "rooms/room.h"
 #include "rooms/roomscript.h"
 #include "ship/ship.h"
@@ -98,8 +100,38 @@ static void Put32(unsigned char *at, uint32_t value)
         at[i] = static_cast<unsigned char>(value >> (8 * i));
 }
 
-// A game as the ship plays it: the rooms before entered in turn, every weapon out, some steps
-// played with the gun and the specials firing, the ship hovering mid-room.
+// The weapons out in every game kept, made as the game makes them: the direction each is given.
+struct WeaponOut {
+    int kind;
+    int dx, dy;
+};
+
+static const WeaponOut weaponsOut[] = {
+    {WEAPON_BULLET, 6, 0},    // the gun, to the right
+    {WEAPON_MACE, 1, 0},      // from the pick-up
+    {WEAPON_ROCKET, -1, 1},   // the ship facing left, sinking
+    {WEAPON_MINE, 1, -1},
+    {WEAPON_HOMER, 1, 1},
+    {WEAPON_BOUNCER, 4, -4},
+};
+
+// The ship hovering in the free cell nearest the middle of the room.
+static void ShipPlace()
+{
+    int best = -1;
+    for (int cell = 0; cell < MAP_CELLS; cell++) {
+        const int dx = TILE_SIZE * (cell % MAP_COLUMNS) - 240;
+        const int dy = TILE_SIZE * (cell / MAP_COLUMNS) - 128;
+        if (roomMap[cell] == 0 && (best < 0 || dx * dx + dy * dy < best)) {
+            best = dx * dx + dy * dy;
+            playerX = TILE_SIZE * (cell % MAP_COLUMNS);
+            playerY = TILE_SIZE * (cell / MAP_COLUMNS);
+        }
+    }
+}
+
+// A game as the ship plays it: the rooms before entered in turn, every weapon out, then each of
+// four specials chosen and fired twice with the gun held, the ship hovering while a wave comes.
 static void BaseMake(int base)
 {
     srand(static_cast<unsigned>(base + 1));
@@ -110,12 +142,15 @@ static void BaseMake(int base)
         RoomEnter(roomIndex);
         WeaponsRoomChange();
     }
-    playerX = 224;
-    playerY = 96;
-    for (int kind = 0; kind < WEAPON_KIND_ROWS; kind++)
-        WeaponCreate(playerX + 40 * kind - 100, playerY + 20, kind & 1 ? -4 : 4, 4, kind);
-    for (int step = 0; step < 60; step++)
-        Step(static_cast<unsigned char>(step % 3 ? 0x0C : 0x14 << (step / 3 % 4)));
+    ShipPlace();
+    for (const WeaponOut &w : weaponsOut)
+        WeaponCreate(playerX, playerY, w.dx, w.dy, w.kind);
+    for (int special = 4; special < 8; special++)
+        for (int step = 0; step < 48; step++)
+            Step(static_cast<unsigned char>((step ? 1 << 3 : 1 << special) | (step % 2 ? 0 : 1 << 2)));
+    // Aliens come one at a time by chance: the wave rooms are kept with one in flight.
+    for (int step = 0; step < 2000 && waveActive && alienCount == 0; step++)
+        Step(step % 2 ? 0 : 1 << 2);
     baseSizes[base] = ContinueTake(bases[base]);
     if (!baseSizes[base])
         FuzzFail("a game could not be kept");
