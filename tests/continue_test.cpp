@@ -18,9 +18,11 @@
 #include "platform/random.h"
 #include "rooms/aliens.h"
 #include "rooms/features.h"
+#include "rooms/map.h"
 #include "ship/ship.h"
 #include "shell/game.h"
 #include "shell/gamestate.h"
+#include "shell/player.h"
 #include "sprite/sprite.h"
 #include "tests/fixture.h"
 #include "tools/pilot/forked.h"
@@ -275,6 +277,43 @@ TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
         char why[CONTINUE_ERROR_SIZE] = "";
         EXPECT_EQ(ContinuePut(c.bytes.data(), c.bytes.size(), why, sizeof why), -1);
         EXPECT_EQ(DigestState(), before);
+    }
+}
+
+// The edges a game reaches itself are taken, and play on: the ship against the right and bottom
+// edges, the gun a step short of a special, a wave drawing from the last cell, the Mace at the
+// end of its circle.
+TEST_F(ContinueTest, FieldsAtTheEdgesAGameReachesAreTaken)
+{
+    ASSERT_EQ(WaveStart(SPAWN_BOTTOM, 4, 4, 11), 0);
+    int result;
+    Keep(&result);
+    const std::vector<unsigned char> good = Read(file);
+    const struct {
+        const char *what;
+        const void *table;
+        size_t offset;
+        int value;
+    } cases[] = {
+        {"the ship at the right edge", &playerX, 0, PLAYFIELD_WIDTH - 32},
+        {"the ship at the bottom edge", &playerY, 0, PLAYFIELD_HEIGHT - 32},
+        {"the gun a step short of a special", &fireHeldSteps, 0, SPECIAL_HOLD_STEPS - 1},
+        {"a wave drawing from the last cell", &waveEndCell, 0, MAP_COLUMNS},
+        {"the Mace at the end of its circle", weapons, offsetof(Weapon, orbitStep), ANGLE_STEPS - 1},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::vector<unsigned char> bytes = Resealed(good, [&](auto &b) {
+            const size_t at = c.table == weapons ? KeptAt(b, weapons, 1) : KeptAt(b, c.table);
+            Put32(b, at + c.offset, static_cast<uint32_t>(c.value));
+        });
+        char why[CONTINUE_ERROR_SIZE] = "";
+        if (ContinuePut(bytes.data(), bytes.size(), why, sizeof why) != 0) {
+            ADD_FAILURE() << "refused: " << why;
+            continue;
+        }
+        for (int step = 0; step < 50; step++)
+            GameStep();
     }
 }
 
