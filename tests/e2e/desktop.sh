@@ -153,9 +153,7 @@ grab "$work/window1.png"
 switch_key alt Return
 geometry=1024x768+128+128
 wait_state game 5
-import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
-[ "$(lit_in "$work/full-root.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
-    || fail "Alt+Enter: something is drawn outside the centred picture"
+lit_only_in "$geometry" || fail "Alt+Enter: something is drawn outside the centred picture"
 same_still "$work/window1.png" "$work/game.png" \
     || fail "Alt+Enter: the full-screen picture is not the window's enlarged"
 key_hold Right 0.3

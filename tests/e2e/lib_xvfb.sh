@@ -29,6 +29,7 @@
 #   game_quit MENU_SECS END_SECS [HOLD]   Esc to the menu, Esc to quit; sets rc
 #   wait_end SECS         waits for the game to end by itself; sets rc to its exit status
 #   moving [WxH+X+Y]      true when two pictures half a second apart differ
+#   lit_only_in WxH+X+Y   true when nothing on the root window is lit outside the region
 #   same_pixels, near_pixels, text_alone, shows_menu, shows_game: pictures compared and read
 #   titled_window, window_named, window_size, other_window, switch_key: windows and keys
 #   timings, held_controls, cpu_mark, cpu_share, now: what a run printed, recorded and used
@@ -311,6 +312,15 @@ near_pixels() {   # near_pixels FILE FILE
     [ "$most" -le 1 ]
 }
 
+# True when nothing on the root window is lit outside the region: a full screen's picture centred
+# on black. The root window's picture stays in $work/root.png.
+lit_only_in() {   # lit_only_in WxH+X+Y
+    local whole
+    import -window root -depth 8 "$work/root.png" || fail "screenshot failed"
+    whole=$(identify -format '%wx%h+0+0' "$work/root.png") || fail "identify failed"
+    [ "$(lit_in "$work/root.png" "$whole")" -eq "$(lit_in "$work/root.png" "$1")" ]
+}
+
 # True when two pictures of the game half a second apart differ.
 moving() {   # moving [WxH+X+Y]
     grab "$work/m1.png" "${1-}"
@@ -446,8 +456,8 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
     key_hold Right
     out=$(mktemp -d)
     xvfb_on_exit "rm -rf '$out'"
-    shot "$out/root.png"
-    size=$(identify -format '%wx%h' "$out/root.png") || fail "identify failed"
+    shot "$out/shot.png"
+    size=$(identify -format '%wx%h' "$out/shot.png") || fail "identify failed"
     [ "$size" = 512x384 ] || fail "screenshot is $size, expected 512x384"
     # One white pixel and one dark red one on black: the region counters see exactly those.
     convert -size 16x8 xc:black -fill white -draw 'point 3,3' -fill '#400000' -draw 'point 9,5' \
@@ -465,7 +475,12 @@ if [ "${BASH_SOURCE[0]}" = "$0" ]; then
         [ "$size" = 512x384 ] || fail "grab of $region is $size, expected 512x384"
     done
     grab "$out/grab.png"
-    same_pixels "$out/grab.png" "$out/root.png" || fail "grab at its default place is not the shot"
+    same_pixels "$out/grab.png" "$out/shot.png" || fail "grab at its default place is not the shot"
+    # xev's white window, partly outside the middle of the black root window.
+    other_window 10
+    [ "$(window_size "$other")" = 200x150 ] || fail "other_window: a $(window_size "$other") window"
+    lit_only_in 1024x768+0+0 || fail "lit_only_in: something is lit outside the whole screen"
+    ! lit_only_in 512x384+256+192 || fail "lit_only_in does not see a window outside its region"
     # One pixel one level off is near but not the same, except in a region without it; two levels
     # off is not near.
     convert -size 512x384 xc:'#101010' "$out/grey.png" || fail "convert failed"

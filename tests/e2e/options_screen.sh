@@ -172,8 +172,7 @@ proc_stop "$pid"
 start full --fullscreen --scale auto --nosound
 geometry=1024x768+448+156
 wait_state presents 10
-import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
-[ "$(lit_in "$work/full-root.png" 1920x1080+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
+lit_only_in "$geometry" \
     || fail "--fullscreen --scale auto: something is drawn outside the centred picture"
 same_pixels "$work/plain-presents.png" "$work/presents.png" \
     || fail "--fullscreen --scale auto: the centred picture is not the plain one enlarged"

@@ -96,8 +96,7 @@ wait_state game 5
 # Followed, the window opens anew, and its state is asked for again: it must hold.
 sleep 0.5
 managed_full "$window" || fail "--desktop Alt+Enter: the full screen did not hold"
-import -window root -depth 8 "$work/full.png"
-[ "$(lit_in "$work/full.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full.png" "$FULL_PICTURE")" ] \
+lit_only_in "$FULL_PICTURE" \
     || fail "--desktop Alt+Enter: something is drawn outside the centred picture"
 moving "$FULL_PICTURE" || fail "--desktop full screen: the game does not move"
 note "--desktop Alt+Enter: the window manager's full screen, the picture centred"
@@ -127,9 +126,7 @@ wmctrl -i -r "$window" -b add,fullscreen
 wait_for sized "$window" 1280x1024 --timeout 5 || fail "wmctrl full screen: the window is $(window_size "$window")"
 geometry=$FULL_PICTURE
 wait_state game 5
-import -window root -depth 8 "$work/wmfull.png"
-[ "$(lit_in "$work/wmfull.png" 1280x1024+0+0)" -eq "$(lit_in "$work/wmfull.png" "$FULL_PICTURE")" ] \
-    || fail "wmctrl full screen: the picture is not centred"
+lit_only_in "$FULL_PICTURE" || fail "wmctrl full screen: the picture is not centred"
 note "a full screen asked with wmctrl: the picture centred"
 wmctrl -i -r "$window" -b remove,fullscreen
 geometry=${before_size}+${before// /+}
