@@ -75,10 +75,13 @@ run_tsan() {
         echo "ThreadSanitizer: reports above"
         exit 1
     fi
-    echo "ThreadSanitizer: no report from the desktop, pad and settings scripts"
-    # The sanitizer slows the game several times over: a check of a time (a frame rate, an end
-    # within a second) may fail, which the plain builds' runs hold.
-    [ $status -eq 0 ] || echo "ThreadSanitizer: a script failed above; only its reports count here"
+    # The scripts stretch their limits on time for this build (tests/CMakeLists.txt), so a
+    # failure counts here as in the plain builds.
+    if [ $status -ne 0 ]; then
+        echo "ThreadSanitizer: no report, but a script failed above"
+        exit 1
+    fi
+    echo "ThreadSanitizer: no report from the desktop, pad and settings scripts, each passed"
 }
 
 case "${1:-}" in

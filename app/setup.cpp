@@ -68,6 +68,36 @@ static int ScaleStepped(int scale, int direction)
     return next == SCALE_MAX ? SCALE_AUTO : next + 1;
 }
 
+// What --scale auto would open on this desktop is the largest the row offers.
+static int ScaleLargestOffered(int windowed, int desktopWidth, int desktopHeight)
+{
+    ScreenMode fitting;
+    if (desktopWidth <= 0 || desktopHeight <= 0 ||
+        ScreenModeChoose(windowed ? DISPLAY_WINDOW : DISPLAY_FULLSCREEN, SCALE_AUTO, desktopWidth,
+                         desktopHeight, &fitting) != 0)
+        return SCALE_MAX;
+    return fitting.scale;
+}
+
+int SetupScaleNext(int scale, int direction, int windowed, int desktopWidth, int desktopHeight)
+{
+    const int largest = ScaleLargestOffered(windowed, desktopWidth, desktopHeight);
+    int next = scale;
+    // A kept scale too large for this desktop is left by the first step; auto is 0, so it stays.
+    do
+        next = ScaleStepped(next, direction < 0 ? -1 : 1);
+    while (next > largest);
+    return next;
+}
+
+// Measured at each step, as a switch measures it: the desktop may have changed size since.
+static int ScaleChange(int scale, int direction)
+{
+    int width, height;
+    ScreenDesktopMeasure(&width, &height);
+    return SetupScaleNext(scale, direction, setupState.windowed, width, height);
+}
+
 static int ValueChange(int direction)
 {
     const SetupRow &row = Chosen();
@@ -79,7 +109,7 @@ static int ValueChange(int direction)
         return SETUP_CHANGED;
     case SETUP_SCALE:
         setupState.scaleBefore = value;
-        value = ScaleStepped(value, direction);
+        value = ScaleChange(value, direction);
         break;
     case SETUP_NUMBER:
         value = NumberStepped(row, value, direction);

@@ -12,7 +12,7 @@
 // What a row holds and how it changes.
 enum SetupRowKind {
     SETUP_DISPLAY,   // window or full screen as the screen is: a change asks for the switch
-    SETUP_SCALE,     // 1 to SCALE_MAX, then auto, round again
+    SETUP_SCALE,     // 1 to the largest that fits, then auto, round again
     SETUP_NUMBER,    // low to high in steps, stopping at either end
     SETUP_YES,       // yes or no: the field is 1 for yes
     SETUP_NO,        // yes or no: the field is 1 for no
@@ -88,6 +88,12 @@ int SetupCancel();
 // Alt or AltGr pressed while waiting for a key, now let go: bound, unless Enter came with it
 // (Alt+Enter, the display's).
 int SetupAltLetGo(int withEnter);
+
+// The scale one step (direction 1 or -1) from `scale` along 1 to SCALE_MAX, then auto, round
+// again, past every scale larger than --scale auto would pick on a desktop of the given size: in
+// a window the largest whose window fits, on the full screen the largest whose picture does. 1
+// and auto always stay; every scale does on a desktop of size 0, one that was not measured.
+int SetupScaleNext(int scale, int direction, int windowed, int desktopWidth, int desktopHeight);
 
 // The 512x384 picture of the screen as setupState has it.
 int SetupDraw();

@@ -141,9 +141,15 @@ sound_run() {
             busy+=($!)
         done
     fi
-    HOME=$scratch/home "$tool" sound null.monitor "$PRESSES" || :
+    local a b t0 t1 figures
+    a=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0) t0=$(date +%s.%N)
+    figures=$(HOME=$scratch/home "$tool" sound null.monitor "$PRESSES" || :)
+    b=$(awk '{ print $14 + $15 }' "/proc/$pid/stat" 2>/dev/null || echo 0) t1=$(date +%s.%N)
     [ ${#busy[@]} -eq 0 ] || kill "${busy[@]}"
     stop_game
+    # The game's share of one core meanwhile: the mixer's thread is in it.
+    awk -v f="$figures" -v a="$a" -v b="$b" -v t0="$t0" -v t1="$t1" -v hz="$(getconf CLK_TCK)" \
+        'BEGIN { printf "%s | game %.1f%% of a core\n", f, 100 * (b - a) / hz / (t1 - t0) }'
 }
 
 echo "key to sound on a PulseAudio null sink ($sound_options), p50 / p90 / max ms, $PRESSES presses of Space:"

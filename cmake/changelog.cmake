@@ -146,6 +146,11 @@ function(tessarin_changelog_read file entry_template_file maintainer)
           tessarin_changelog_fail("${file}" ${number}
                                   "release ${version} is not below ${previous_version}, the one above it: newest first")
         endif()
+        # Debian's changelog (lintian) wants each release on a later day than the one before it.
+        if(date STREQUAL previous_date)
+          tessarin_changelog_fail("${file}" ${number}
+                                  "release ${version} has the date of ${previous_version}, the one above it: one release a day")
+        endif()
         set(previous_date "${date}")
         set(previous_version "${version}")
         if(newest_version STREQUAL "")

@@ -109,11 +109,13 @@ static int ScreenModeSetFitting(const ScreenMode *mode, char *tried = nullptr, s
     return -1;
 }
 
-// The desktop's size, or 0 by 0 when the library cannot measure it.
-static void ScreenDesktopMeasure(int *width, int *height)
+int ScreenDesktopMeasure(int *width, int *height)
 {
-    if (get_desktop_resolution(width, height) != 0)
-        *width = *height = 0;
+    // The library reads its driver unchecked: before it starts there is no desktop to measure.
+    if (system_driver && get_desktop_resolution(width, height) == 0 && *width > 0 && *height > 0)
+        return 0;
+    *width = *height = 0;
+    return -1;
 }
 
 int ScreenOpen(int displayMode, int scale, char *reason, size_t reasonSize)

@@ -43,6 +43,9 @@ constexpr int DESKTOP_MARGIN = 96;
 int ScreenModeChoose(int displayMode, int scale, int desktopWidth, int desktopHeight,
                      ScreenMode *mode);
 
+// The desktop's size; 0 by 0 and -1 when the library cannot measure it.
+int ScreenDesktopMeasure(int *width, int *height);
+
 // Sets the graphics mode for a DisplayMode and a scale (the desktop measured when it matters) and
 // takes it with ScreenPictureSet. With DISPLAY_AUTO and scale 1 it is GFX_AUTODETECT at 512x384,
 // 16-bit, drawn directly; an enlarged picture gets the desktop's depth (PresentDepthChoose), or 16

@@ -21,11 +21,13 @@ int soundVolume = SOUND_VOLUME_DEFAULT;
 static std::atomic<int> soundLive{1};
 static std::thread soundRestarter;
 
-// Three periods of 512 frames: a shot is heard about 40 ms after its key instead of the library's
-// 130 ms, whole on a busy machine too; periods of 256 or 384 frames broke shots up. In memory
-// only: the library's override, which is never written to a file; a queue the player's
-// allegro.cfg sets is kept.
-static const char SOUND_QUEUE[] = "[sound]\nalsa_fragsize = 512\nalsa_numfrags = 3\n";
+// The library mixes on its own thread every 10 ms, one period a pass, and writes the period it
+// mixed the pass before: a period shorter than a pass starves the queue (256 or 384 frames broke
+// shots up), a longer one adds its length twice. 448 frames (10.2 ms at 44.1 kHz) is the least
+// multiple of 64 a pass keeps fed: a shot is heard about 30 ms after its key instead of the
+// library's 130 ms, whole on a busy machine too. In memory only: the library's override, which is
+// never written to a file; a queue the player's allegro.cfg sets is kept.
+static const char SOUND_QUEUE[] = "[sound]\nalsa_fragsize = 448\nalsa_numfrags = 3\n";
 
 // The sound system's own messages (the MIDI search prints one on every start): a failure that
 // matters is the game's own "Sound init failed!" line.

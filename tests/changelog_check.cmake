@@ -121,6 +121,7 @@ set(cases
   "month 13|${head}## 1.1.0 (2027-13-02)\n\n- x\n|month-13.md:3: no such date: 2027-13-02"
   "oldest first by date|${head}## 1.0.0 (2026-12-22)\n\n- x\n\n## 1.1.0 (2027-01-02)\n\n- y\n|oldest-date.md:7: release 1.1.0 (2027-01-02) is newer than the one above it"
   "oldest first by version|${head}## 1.0.0 (2027-01-02)\n\n- x\n\n## 1.1.0 (2027-01-02)\n\n- y\n|oldest-version.md:7: release 1.1.0 is not below 1.0.0"
+  "two releases on one day|${head}## 1.1.0 (2027-01-02)\n\n- x\n\n## 1.0.0 (2027-01-02)\n\n- y\n|one-day.md:7: release 1.0.0 has the date of 1.1.0"
   "a line that is no item|${head}## 1.0.0 (2026-12-22)\n\nJust prose.\n|prose.md:5: in a release, each line is an item")
 foreach(case IN LISTS cases)
   string(REPLACE "|" ";" fields "${case}")

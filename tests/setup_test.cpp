@@ -176,6 +176,48 @@ TEST_F(SetupTest, ValuesWrapOrStopAtTheirLimits)
     }
 }
 
+// The scale row offers 1x, the scales that fit and auto. 1600x1200 fits 2x in a window (its
+// title bar and panels need room) but 3x on the full screen; 1366x768 fits only 1x in a window.
+TEST(SetupScaleTest, StepsOnlyThroughTheScalesThatFit)
+{
+    constexpr int W = 1, F = 0;   // window, full screen
+    constexpr int A = SCALE_AUTO;
+    struct Case {
+        const char *what;
+        int width, height;
+        int windowed;
+        int from, direction;
+        int want;
+    } cases[] = {
+        {"up to the largest window", 1920, 1080, W, 1, 1, 2},
+        {"past the largest to auto", 1920, 1080, W, 2, 1, A},
+        {"auto wraps round to 1x", 1920, 1080, W, A, 1, 1},
+        {"1x wraps back to auto", 1920, 1080, W, 1, -1, A},
+        {"auto back to the largest, not 8x", 1920, 1080, W, A, -1, 2},
+        {"a window needs room around it", 1600, 1200, W, 2, 1, A},
+        {"the full screen needs none", 1600, 1200, F, 2, 1, 3},
+        {"full screen: auto back to its largest", 1600, 1200, F, A, -1, 3},
+        {"a laptop's window: 1x on to auto", 1366, 768, W, 1, 1, A},
+        {"a laptop's window: auto back to 1x", 1366, 768, W, A, -1, 1},
+        {"a laptop's full screen fits 2x", 1366, 768, F, 1, 1, 2},
+        {"smaller than the game: 1x stays", 400, 300, W, A, -1, 1},
+        {"smaller than the game: and auto", 400, 300, F, 1, 1, A},
+        {"a large desktop", 3840, 2160, W, A, -1, 5},
+        {"never past 8x", 8000, 8000, W, A, -1, SCALE_MAX},
+        {"unmeasured: every scale", 0, 0, W, A, -1, SCALE_MAX},
+        {"unmeasured: 1x to 2x", 0, 0, F, 1, 1, 2},
+        {"unmeasured: 8x to auto", 0, 0, W, SCALE_MAX, 1, A},
+        {"half measured is unmeasured", 1920, 0, W, 4, 1, 5},
+        {"a kept 5x too large: on to auto", 1920, 1080, W, 5, 1, A},
+        {"a kept 5x too large: back to 2x", 1920, 1080, W, 5, -1, 2},
+        {"a kept 8x on a laptop: back to 1x", 1366, 768, W, SCALE_MAX, -1, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SetupScaleNext(c.from, c.direction, c.windowed, c.width, c.height), c.want);
+    }
+}
+
 // The display row asks for the switch and changes nothing itself: it shows the screen as it is.
 TEST_F(SetupTest, DisplayAsksForTheSwitchOnly)
 {

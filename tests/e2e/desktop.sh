@@ -21,6 +21,8 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup desktop.sh "${1-}"
+# A slowed build (ThreadSanitizer's) stretches the limits on time; its frame rate is not held.
+slower=${TESSARIN_E2E_SLOWER:-1}
 game_tools replay wmclose
 command -v xev >/dev/null || fail "xev is not installed (Debian package x11-utils)"
 
@@ -134,7 +136,7 @@ while read -r sig want where options; do
     took=$(awk -v a="$sent_at" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
     [ "$rc" = "$want" ] || fail "SIG$sig in a game: status $rc, expected $want: $(cat "$work/sig$sig.err")"
     [ ! -s "$work/sig$sig.err" ] || fail "SIG$sig in a game said: $(cat "$work/sig$sig.err")"
-    awk -v s="$took" 'BEGIN { exit !(s <= 1) }' || fail "SIG$sig in a game: ended after $took s"
+    awk -v s="$took" -v most="$slower" 'BEGIN { exit !(s <= most) }' || fail "SIG$sig in a game: ended after $took s"
     note "SIG$sig in a game ($options): status $rc after $took s"
 done <<'CASES'
 HUP  129 512x384+0+0   --window
@@ -172,7 +174,7 @@ wait_end 5
 [ "$rc" = 0 ] || fail "the close button in a game: status $rc: $(cat "$work/switched.err")"
 read -r steps steps_fps frames frames_fps <<<"$(timings "$work/switched.out")"
 note "$steps steps ($steps_fps per second), $frames frames ($frames_fps per second)"
-[ "${steps_fps:-0}" -ge 49 ] && [ "${frames_fps:-0}" -ge 49 ] \
+[ "$slower" != 1 ] || { [ "${steps_fps:-0}" -ge 49 ] && [ "${frames_fps:-0}" -ge 49 ]; } \
     || fail "with two switches: $(cat "$work/switched.out")"
 recorded=$(grep '^demo: ' "$work/switched.out") || fail "the recording printed no state line"
 (cd "$work" && "$replay" switched.demo >replay.out 2>&1) || fail "replay: $(cat "$work/replay.out")"
@@ -201,7 +203,7 @@ XVFB_PID=
 [ "$rc" = 1 ] || fail "the display lost: status $rc: $(cat "$work/lost.err")"
 [ "$(cat "$work/lost.err")" = "tessarin: lost the connection to the display" ] \
     || fail "the display lost: $(cat "$work/lost.err")"
-awk -v s="$lost_after" 'BEGIN { exit !(s <= 1) }' || fail "the display lost: ended after $lost_after s"
+awk -v s="$lost_after" -v most="$slower" 'BEGIN { exit !(s <= most) }' || fail "the display lost: ended after $lost_after s"
 (cd "$work" && "$replay" lost.demo >lost-replay.out 2>&1) || fail "replay: $(cat "$work/lost-replay.out")"
 lost_steps=$(sed -n 's/^demo: \([0-9]*\) steps.*/\1/p' "$work/lost-replay.out")
 [ "${lost_steps:-0}" -gt 20 ] || fail "the lost display's recording: $(cat "$work/lost-replay.out")"
