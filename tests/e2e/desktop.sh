@@ -26,12 +26,13 @@ slower=${TESSARIN_E2E_SLOWER:-1}
 game_tools replay wmclose
 command -v xev >/dev/null || fail "xev is not installed (Debian package x11-utils)"
 
+# The same in the parts of room 0 that hold still.
 same_still() {   # same_still FILE FILE
     local region
     for region in "${STILL_REGIONS[@]}"; do same_pixels "$1" "$2" "$region" || return 1; done
 }
 
-geometry=512x384+0+0
+geometry=512x384+0+0   # the window at the top left, at 1x
 
 start() {   # start NAME [OPTION...]: the game as $pid, output in $work/NAME.out and .err
     HOME=$work/home game_run "$@"
@@ -101,9 +102,7 @@ xdotool mousemove 100 100
 key_hold h
 sleep 0.3
 grab "$work/paused.png"
-key_hold F12
-wait_for grep -q '^picture: ' "$work/desktop.out" --timeout 5 || fail "F12 named no picture"
-picture=$(sed -n 's/^picture: //p' "$work/desktop.out")
+f12_picture "$work/desktop.out" "F12 named no picture"
 [[ $picture == "$work/home/Pictures/Tessarin/tessarin-"*.png ]] || fail "F12 saved $picture"
 near_pixels "$picture" "$work/paused.png" || fail "F12: the PNG is not the window's picture"
 rm -r "$work/home/Pictures/Tessarin"

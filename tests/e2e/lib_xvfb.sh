@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: MIT
-# Shared helpers for the end-to-end scripts: a private X server, held keys and screenshots.
+# Shared helpers for the end-to-end scripts: a private X server, held keys, screenshots, and the
+# game run, watched and quit.
 # Source it from bash:  . "$(dirname "$0")/lib_xvfb.sh"
 #
 #   xvfb_start [WxH [DEPTH]]   starts Xvfb (1024x768, 24 bits unless given) on a free display,
@@ -31,6 +32,7 @@
 #   moving [WxH+X+Y]      true when two pictures half a second apart differ
 #   lit_only_in WxH+X+Y   true when nothing on the root window is lit outside the region
 #   same_pixels, near_pixels, text_alone, shows_menu, shows_game: pictures compared and read
+#   f12_picture OUTPUT MESSAGE   F12, then sets picture to the PNG the game names in OUTPUT
 #   titled_window, window_named, window_size, other_window, switch_key: windows and keys
 #   timings, held_controls, cpu_mark, cpu_share, now: what a run printed, recorded and used
 #
@@ -417,6 +419,15 @@ game_quit() {   # game_quit MENU_SECS END_SECS [HOLD]
     wait_state menu "$1"
     key_hold Escape "${3-}"
     wait_end "$2"
+}
+
+# F12 saves the game's picture, and the game names it on standard output (the file OUTPUT); sets
+# picture to it, and fails with MESSAGE when none is named within 5 s.
+f12_picture() {   # f12_picture OUTPUT MESSAGE
+    key_hold F12
+    wait_for grep -q '^picture: ' "$1" --timeout 5 || fail "$2"
+    # shellcheck disable=SC2034  # for the script
+    picture=$(sed -n 's/^picture: //p' "$1")
 }
 
 # The game's first timing lines: "STEPS STEPS_FPS FRAMES FRAMES_FPS", nothing without them.

@@ -77,9 +77,7 @@ press s
 wait_state settings 5
 press Down    # the scale
 grab "$work/auto.png"
-key_hold F12
-wait_for grep -q '^picture: ' "$work/trip.out" --timeout 5 || fail "F12 on the settings screen named no picture"
-picture=$(sed -n 's/^picture: //p' "$work/trip.out")
+f12_picture "$work/trip.out" "F12 on the settings screen named no picture"
 near_pixels "$picture" "$work/auto.png" || fail "F12: the PNG is not the settings screen the window shows"
 [ "$(window_size)" = 1024x768 ] || fail "--desktop on 1280x1024: a $(window_size) window"
 press Right   # auto to 1x
