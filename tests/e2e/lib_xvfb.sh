@@ -457,7 +457,7 @@ now() {   # seconds since the epoch, to the nanosecond
     date +%s.%N
 }
 
-# Run directly by hand (ctest registers only the scripts that test), the helper checks itself:
+# Run directly (ctest runs it as e2e_lib_xvfb), the helper checks itself:
 # a server comes up, a held key reaches it, a screenshot has the game picture's size, the
 # picture helpers read small pictures and files right, and the server goes away.
 if [ "${BASH_SOURCE[0]}" = "$0" ]; then
