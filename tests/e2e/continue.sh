@@ -13,8 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup continue.sh "${1-}"
-replay=$game/../tools/replay/tessarin_replay
-[ -x "$replay" ] || fail "no headless replay tool at $replay"
+game_tools replay
 demos=$here/../../demos
 
 export HOME=$work/home
@@ -23,31 +22,10 @@ unset XDG_CONFIG_HOME
 kept=$XDG_STATE_HOME/tessarin/continue
 mkdir -p "$HOME"
 
+geometry=512x384+0+0   # the window at the top left
 start() {   # start NAME [OPTION...]: the game as $pid, its output in $work/NAME.out and .err
-    local name=$1
-    shift
-    (cd "$game" && exec ./tessarin --nosound --window --scale 1 "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
-    wait_for window_named --timeout 10 || fail "$name: no window"
-    sleep 0.5
-    xdotool mousemove 100 100   # the keyboard follows the pointer
-}
-window_named() {
-    [ -n "$(xdotool search --name '^Tessarin$' 2>/dev/null)" ]
-}
-screen_state() {
-    local f=$work/state.png
-    import -window root -depth 8 -crop 512x384+0+0 +repage "$f" || fail "screenshot failed"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
-to_menu() {   # --desktop: Space skips the title
-    local started=$SECONDS
-    until [ "$(screen_state)" = menu ]; do
-        [ $SECONDS -lt $((started + 8)) ] || fail "$1: no menu"
-        key_hold space
-        sleep 0.3
-    done
+    game_run "$1" --nosound --window --scale 1 "${@:2}"
+    game_window "$1" 0.5
 }
 
 xvfb_start
@@ -57,14 +35,11 @@ xvfb_start
 cp "$kept" "$work/kept-before"
 
 start continued --desktop --record "$work/continued.demo"
-to_menu continued
+to_menu 8 "continued: no menu"
 key_hold c 0.3
 wait_state game 5
 sleep 1
-key_hold Escape 0.3
-wait_state menu 5
-key_hold Escape 0.3
-wait_end 5
+game_quit 5 5 0.3
 [ "$rc" = 0 ] || fail "the continued game ended with status $rc: $(cat "$work/continued.err")"
 [ ! -s "$work/continued.err" ] || fail "the continued game said: $(cat "$work/continued.err")"
 head -n 1 "$work/continued.demo" | grep -qx 'tessarin-demo 2' || fail "the recording is not version 2"
@@ -79,7 +54,7 @@ note "continued in room 3: $recorded"
 printf 'GIF89a not a kept game\n' >"$kept"
 cp "$kept" "$work/foreign"
 start foreign --desktop
-to_menu foreign
+to_menu 8 "foreign: no menu"
 key_hold Escape 0.3
 wait_end 5
 [ "$rc" = 0 ] || fail "with a foreign file the game ended with status $rc"

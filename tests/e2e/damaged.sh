@@ -85,8 +85,6 @@ damage() {   # damage KIND GOOD_FILE TARGET
 }
 
 # --- Watching one run of the game in $dir: its process is $pid, its output in $dir/out, err.
-now() { date +%s.%N; }
-
 shot_to() { shot "$dir/screen.png"; }
 # Standard error without the sound library's own notes about the machine's devices.
 err_text() { grep -v '^ALSA lib ' "$dir/err"; }

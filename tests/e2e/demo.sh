@@ -12,16 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup demo.sh "${1-}"
-replay=$game/../tools/replay/tessarin_replay
-[ -x "$replay" ] || fail "no headless replay tool at $replay"
-wmclose=$game/../tools/wmclose/tessarin_wmclose
-[ -x "$wmclose" ] || fail "no close-button tool at $wmclose"
-
-screen_state() {
-    local f=$work/state.png
-    shot "$f"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
+game_tools replay wmclose
 
 digests() {   # digests FILE: the state lines, one per game
     grep '^demo: ' "$1"
@@ -68,10 +59,7 @@ sleep 0.4
 xdotool keyup Up keyup space keyup Right
 key_hold 5 0.3
 key_hold space 0.5
-key_hold Escape 0.3
-wait_state menu 10
-key_hold Escape 0.3
-wait_end 15
+game_quit 10 15 0.3
 [ "$rc" = 0 ] || fail "the recording run ended with status $rc: $(cat "$work/err")"
 [ -s "$work/game.demo" ] || fail "no demo file was written"
 ls "$work" | grep -q '^game\.demo\.' && fail "a temporary file stayed beside the demo"
@@ -111,7 +99,7 @@ note "Esc stopped the playback: $stopped"
 # --- The close button stops a playback too, with status 0.
 game_start -- --playdemo "$work/game.demo"
 wait_state game 10
-"$wmclose" "$(xdotool search --name '^Tessarin$' | head -n 1)" || fail "could not send the close request"
+"$wmclose" "$(titled_window)" || fail "could not send the close request"
 wait_end 10
 [ "$rc" = 0 ] || fail "--playdemo stopped by the close button ended with status $rc"
 grep -q 'demo stopped by the close button in game 1 after [0-9]* of its '"$steps"' steps' "$work/err" \
@@ -142,9 +130,9 @@ note "a kill keeps what was recorded: $killed"
 # --- A recording that cannot be saved at the end (a folder now stands where the file goes): one
 # line says so, and the status is 2, not the 0 that would tell a script the demo was saved.
 game_start -- --record "$work/lost.demo"
-wait_for xdotool search --name '^Tessarin$' --timeout 10 || fail "no window for the lost recording"
+wait_for window_named --timeout 10 || fail "no window for the lost recording"
 mkdir -p "$work/lost.demo/in-the-way"
-"$wmclose" "$(xdotool search --name '^Tessarin$' | head -n 1)" || fail "could not send the close request"
+"$wmclose" "$(titled_window)" || fail "could not send the close request"
 wait_end 10
 [ "$rc" = 2 ] || fail "a recording that could not be saved ended with status $rc: $(cat "$work/err")"
 [ "$(grep -v '^ALSA lib ' "$work/err")" = "tessarin: $work/lost.demo: cannot record: Is a directory" ] \

@@ -23,74 +23,21 @@ here=$(cd "$(dirname "$0")" && pwd)
 game_setup desktop.sh "${1-}"
 # A slowed build (ThreadSanitizer's) stretches the limits on time; its frame rate is not held.
 slower=${TESSARIN_E2E_SLOWER:-1}
-replay=$game/../tools/replay/tessarin_replay
-wmclose=$game/../tools/wmclose/tessarin_wmclose
-[ -x "$replay" ] || fail "no headless replay tool at $replay"
-[ -x "$wmclose" ] || fail "no close-button tool at $wmclose"
+game_tools replay wmclose
 command -v xev >/dev/null || fail "xev is not installed (Debian package x11-utils)"
 
-# The game's picture, brought back to 512x384 from wherever it sits on the root window.
-grab() {   # grab FILE [WxH+X+Y]
-    local big=$work/grab-big.png
-    import -window root -depth 8 -crop "${2:-512x384+0+0}" +repage "$big" || fail "screenshot failed"
-    convert "$big" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
-}
-
-same_pixels() {   # same_pixels FILE FILE [WxH+X+Y]
-    local region=${3:-512x384+0+0}
-    cmp -s <(convert "$1" -crop "$region" +repage rgb:-) <(convert "$2" -crop "$region" +repage rgb:-)
-}
-
-# The same picture, but for one level in a channel: the PNG widens the 16-bit colours as the
-# library's getr/getg/getb do, the window as its blitter to a 24-bit display does.
-near_pixels() {   # near_pixels FILE FILE
-    local most
-    most=$(convert "$1" "$2" -compose difference -composite -format '%[fx:int(maxima * 255 + 0.5)]' info:) \
-        || return 1
-    [ "$most" -le 1 ]
-}
-
-# The status lines and the top strip of room 0 hold still while the ship waits there.
-STILL_REGIONS=(512x64+0+320 512x56+0+0)
+# The same in the parts of room 0 that hold still.
 same_still() {   # same_still FILE FILE
     local region
     for region in "${STILL_REGIONS[@]}"; do same_pixels "$1" "$2" "$region" || return 1; done
 }
 
-geometry=512x384+0+0
-screen_state() {
-    local f=$work/state.png
-    grab "$f" "$geometry"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
-
-titled_window() {
-    xdotool search --name '^Tessarin$' 2>/dev/null | head -n 1
-}
-window_named() {   # window_named NAME: true once a window of that title is on the display
-    [ -n "$(xdotool search --name "^$1\$" 2>/dev/null)" ]
-}
+geometry=512x384+0+0   # the window at the top left, at 1x
 
 start() {   # start NAME [OPTION...]: the game as $pid, output in $work/NAME.out and .err
-    local name=$1
-    shift
-    (cd "$game" && HOME=$work/home exec ./tessarin "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
-    wait_for window_named Tessarin --timeout 10 || fail "$name: no window"
-    xdotool mousemove 100 100   # the keyboard follows the pointer
-    note "$name: tessarin $* (pid $pid)"
-}
-
-# The game's own thread: the library's X thread polls on its own, some 4% of a core, at any time.
-cpu_mark() {
-    echo "$(awk '{ print $14 + $15 }' "/proc/$pid/task/$pid/stat") $(date +%s.%N)"
-}
-cpu_share() {   # cpu_share MARK MARK: percent of one core between them
-    awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN {
-        split(a, x, " "); split(b, y, " ")
-        printf "%.1f", 100 * (y[1] - x[1]) / hz / (y[2] - x[2])
-    }'
+    HOME=$work/home game_run "$@"
+    game_window "$1"
+    note "$1: tessarin ${*:2} (pid $pid)"
 }
 
 unset XDG_CONFIG_HOME
@@ -125,49 +72,37 @@ note "the close button quits the title; --scale 3 is named too large"
 # A press before the game reads the keyboard is lost; the next one skips.
 skip_title() {
     local started=$SECONDS
-    until [ "$(screen_state)" = menu ]; do
-        [ $SECONDS -lt $((started + 5)) ] || fail "--desktop: Space did not skip the title"
-        key_hold space
-        sleep 0.3
-    done
+    to_menu 5 "--desktop: Space did not skip the title"
     note "--desktop: the menu $((SECONDS - started)) s after the start"
 }
 start desktop --desktop --nosound
 skip_title
 key_hold space
 wait_state game 5
-grab "$work/d1.png"
-sleep 0.5
-grab "$work/d2.png"
-! same_pixels "$work/d1.png" "$work/d2.png" || fail "--desktop: the game's picture does not move"
+moving || fail "--desktop: the game's picture does not move"
 desktop_window=$(titled_window)
-xev -geometry 200x150+700+500 -name other >/dev/null 2>&1 &
-stop_on_exit $!
-wait_for window_named other || fail "no other window"
-xdotool windowfocus "$(xdotool search --name '^other$' | head -n 1)"
+other_window 20
+xdotool windowfocus "$other"
 sleep 0.5
 grab "$work/away1.png"
-mark=$(cpu_mark)
+# The game's own thread: the library's X thread polls on its own, some 4% of a core, at any time.
+thread=/proc/$pid/task/$pid/stat
+mark=$(cpu_mark "$thread")
 sleep 1.5
-away_cpu=$(cpu_share "$mark" "$(cpu_mark)")
+away_cpu=$(cpu_share "$mark" "$(cpu_mark "$thread")")
 grab "$work/away2.png"
 same_pixels "$work/away1.png" "$work/away2.png" || fail "--desktop: the picture moves in the background"
 awk -v c="$away_cpu" 'BEGIN { exit !(c <= 2) }' \
     || fail "--desktop: the game used $away_cpu% of a core in the background, expected to sleep"
 xdotool windowfocus "$desktop_window"
 sleep 0.5
-grab "$work/back1.png"
-sleep 0.5
-grab "$work/back2.png"
-! same_pixels "$work/back1.png" "$work/back2.png" || fail "--desktop: the game stays paused with the focus back"
+moving || fail "--desktop: the game stays paused with the focus back"
 note "--desktop: paused in the background at $away_cpu% of a core, going again with the focus"
 xdotool mousemove 100 100
 key_hold h
 sleep 0.3
 grab "$work/paused.png"
-key_hold F12
-wait_for grep -q '^picture: ' "$work/desktop.out" --timeout 5 || fail "F12 named no picture"
-picture=$(sed -n 's/^picture: //p' "$work/desktop.out")
+f12_picture "$work/desktop.out" "F12 named no picture"
 [[ $picture == "$work/home/Pictures/Tessarin/tessarin-"*.png ]] || fail "F12 saved $picture"
 near_pixels "$picture" "$work/paused.png" || fail "F12: the PNG is not the window's picture"
 rm -r "$work/home/Pictures/Tessarin"
@@ -178,10 +113,7 @@ wait_for grep -q 'cannot save the picture' "$work/desktop.err" --timeout 5 || fa
 running || fail "the game ended after a picture it could not save"
 key_hold h
 note "F12 while paused: $picture; into a file: $(cat "$work/desktop.err")"
-key_hold Escape 0.3
-wait_state menu 5
-key_hold Escape 0.3
-wait_end 5
+game_quit 5 5 0.3
 [ "$rc" = 0 ] || fail "--desktop ended with status $rc: $(cat "$work/desktop.err")"
 
 # --- B: a logout (SIGHUP) in a windowed game and a kill (SIGTERM) in a full-screen one: each
@@ -197,10 +129,10 @@ while read -r sig want where options; do
     xdotool keydown Right
     sleep 0.3
     kill -"$sig" "$pid"
-    sent_at=$(date +%s.%N)
+    sent_at=$(now)
     wait_end 5
     xdotool keyup Right
-    took=$(awk -v a="$sent_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+    took=$(awk -v a="$sent_at" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
     [ "$rc" = "$want" ] || fail "SIG$sig in a game: status $rc, expected $want: $(cat "$work/sig$sig.err")"
     [ ! -s "$work/sig$sig.err" ] || fail "SIG$sig in a game said: $(cat "$work/sig$sig.err")"
     awk -v s="$took" -v most="$slower" 'BEGIN { exit !(s <= most) }' || fail "SIG$sig in a game: ended after $took s"
@@ -219,18 +151,10 @@ key_hold space
 wait_state game 10
 sleep 0.5
 grab "$work/window1.png"
-switch_key() {   # switch_key KEY...: held together, let go in the opposite order
-    local k up=()
-    for k in "$@"; do xdotool keydown "$k"; up=("$k" "${up[@]}"); done
-    sleep 0.1
-    for k in "${up[@]}"; do xdotool keyup "$k"; done
-}
 switch_key alt Return
 geometry=1024x768+128+128
 wait_state game 5
-import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
-[ "$(lit_in "$work/full-root.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
-    || fail "Alt+Enter: something is drawn outside the centred picture"
+lit_only_in "$geometry" || fail "Alt+Enter: something is drawn outside the centred picture"
 same_still "$work/window1.png" "$work/game.png" \
     || fail "Alt+Enter: the full-screen picture is not the window's enlarged"
 key_hold Right 0.3
@@ -238,7 +162,7 @@ switch_key F11
 geometry=512x384+0+0
 xdotool mousemove 100 100
 wait_state game 5
-size=$(xwininfo -id "$(titled_window)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+size=$(window_size)
 [ "$size" = 512x384 ] || fail "F11: back in a $size window, expected 512x384"
 same_still "$work/window1.png" "$work/game.png" || fail "F11: the window's picture is not whole"
 note "Alt+Enter and F11 switched to the full screen and back"
@@ -247,8 +171,7 @@ sleep 0.5
 "$wmclose" "$(titled_window)" || fail "could not send the close request"
 wait_end 5
 [ "$rc" = 0 ] || fail "the close button in a game: status $rc: $(cat "$work/switched.err")"
-read -r steps steps_fps frames frames_fps <<<"$(grep -A1 -m1 'game "frames" in' "$work/switched.out" \
-    | awk '{ print $1, $(NF - 1) }' | paste -sd' ')"
+read -r steps steps_fps frames frames_fps <<<"$(timings "$work/switched.out")"
 note "$steps steps ($steps_fps per second), $frames frames ($frames_fps per second)"
 [ "$slower" != 1 ] || { [ "${steps_fps:-0}" -ge 49 ] && [ "${frames_fps:-0}" -ge 49 ]; } \
     || fail "with two switches: $(cat "$work/switched.out")"
@@ -269,10 +192,10 @@ key_hold space
 wait_state game 5
 key_hold Right 0.5
 kill -KILL "$XVFB_PID"
-lost_at=$(date +%s.%N)
+lost_at=$(now)
 wait "$XVFB_PID" 2>/dev/null   # reaped quietly
 while running; do sleep 0.02; done
-lost_after=$(awk -v a="$lost_at" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+lost_after=$(awk -v a="$lost_at" -v b="$(now)" 'BEGIN { printf "%.2f", b - a }')
 wait "$pid"
 rc=$?
 XVFB_PID=

@@ -26,12 +26,10 @@ cp "$conf" "$work/before.conf"
 # --desktop's auto scale is 2 on this screen: the window at the top left, or the full screen's
 # picture centred.
 screen_state() {
-    local f=$work/state.png at=+0+0
-    full_screen && at=+128+128
-    import -window root -depth 8 -crop "1024x768$at" +repage "$work/big.png" \
-        || fail "screenshot failed"
-    convert "$work/big.png" -sample 512x384\! "$f" || fail "could not shrink the screenshot"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
+    geometry=1024x768+0+0
+    ! full_screen || geometry=1024x768+128+128
+    grab "$work/state.png"
+    state_of "$work/state.png"
 }
 
 # The top-level windows shown, as "WxH" each: what the display shows of the game.
@@ -48,28 +46,9 @@ full_screen() {
     [[ " $(windows_shown) " == *" $SCREEN "* ]]
 }
 
-window_named() {
-    [ -n "$(xdotool search --name '^Tessarin$' 2>/dev/null)" ]
-}
-
 start() {   # start NAME [OPTION...]: the game as $pid, its output in $work/NAME.out and .err
-    local name=$1
-    shift
-    (cd "$game" && exec ./tessarin --nosound "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
-    wait_for window_named --timeout 10 || fail "$name: no window"
-    sleep 0.5
-    xdotool mousemove 100 100   # the keyboard follows the pointer
-}
-
-to_menu() {   # --desktop: Space skips the title
-    local started=$SECONDS
-    until [ "$(screen_state)" = menu ]; do
-        [ $SECONDS -lt $((started + 8)) ] || fail "$1: no menu"
-        key_hold space
-        sleep 0.3
-    done
+    game_run "$1" --nosound "${@:2}"
+    game_window "$1" 0.5
 }
 
 quit() {   # quit NAME: Esc on the menu ends the game with status 0
@@ -83,10 +62,8 @@ xvfb_start "$SCREEN"
 # --- The first run: a window, then Alt+Enter.
 start first --desktop
 full_screen && fail "--desktop opened on the full screen before any switch: $(windows_shown)"
-to_menu first
-xdotool keydown alt keydown Return
-sleep 0.1
-xdotool keyup Return keyup alt
+to_menu 8 "first: no menu"
+switch_key alt Return
 wait_for full_screen --timeout 5 || fail "Alt+Enter: no full screen ($(windows_shown))"
 xdotool mousemove 100 100
 quit first
@@ -99,7 +76,7 @@ note "Alt+Enter under --desktop: the file gained 'display = fullscreen', the res
 cp "$conf" "$work/after.conf"
 start second --desktop
 wait_for full_screen --timeout 5 || fail "--desktop after Alt+Enter: no full screen ($(windows_shown))"
-to_menu second
+to_menu 8 "second: no menu"
 quit second
 cmp -s "$work/after.conf" "$conf" || fail "the second run changed the file: $(diff "$work/after.conf" "$conf")"
 note "--desktop again: the full screen, the file untouched"

@@ -14,37 +14,18 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME/.config/tessarin"
 
-grab() {   # grab FILE: the window's picture, at the top-left corner with no window manager
-    import -window root -depth 8 -crop 512x384+0+0 +repage "$1" || fail "screenshot failed"
-}
-screen_state() {
-    local f=$work/state.png
-    grab "$f"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
-named() {   # named NAME: true once a window of that title is on the display
-    [ -n "$(xdotool search --name "^$1\$" 2>/dev/null)" ]
-}
-moving() {   # moving: true when two pictures half a second apart differ
-    grab "$work/m1.png"
-    sleep 0.5
-    grab "$work/m2.png"
-    ! cmp -s <(convert "$work/m1.png" rgb:-) <(convert "$work/m2.png" rgb:-)
-}
+geometry=512x384+0+0   # the window at the top-left corner with no window manager
 
 xvfb_start
-xev -geometry 200x150+700+500 -name other >/dev/null 2>&1 &
-stop_on_exit $!
-wait_for named other --timeout 10 || fail "no other window"
-other=$(xdotool search --name '^other$' | head -n 1)
+other_window 10
 
 printf 'pause-unfocused = no\n' >"$HOME/.config/tessarin/tessarin.conf"
 printf 'pause-unfocused = yes\n' >"$work/pausing.conf"
 while read -r name pauses options; do
     # shellcheck disable=SC2086
     game_start -- $options --window --scale 1 --nosound --nopad
-    wait_for named Tessarin --timeout 10 || fail "$name: no window"
-    window=$(xdotool search --name '^Tessarin$' | head -n 1)
+    wait_for window_named --timeout 10 || fail "$name: no window"
+    window=$(titled_window)
     xdotool mousemove 100 100
     xdotool windowfocus "$window"
     # The title: a key skips it under --desktop; else it ends by itself.
@@ -65,10 +46,7 @@ while read -r name pauses options; do
     sleep 0.3
     moving || fail "$name: the game does not go on with the focus back"
     note "$name ($options): $away in the background"
-    key_hold Escape 0.3
-    wait_state menu 5
-    key_hold Escape 0.3
-    wait_end 5
+    game_quit 5 5 0.3
     [ "$rc" = 0 ] || fail "$name: status $rc: $(cat "$work/err")"
 done <<CASES
 desktop plays  --desktop

@@ -43,12 +43,6 @@ check_files() {   # check_files PREFIX_FOLDER
     dep5_fault "$1/share/doc/tessarin/copyright" >"$work/dep5" || fail "copyright: $(cat "$work/dep5")"
 }
 
-screen_state() {
-    local file=$work/state.png
-    shot "$file"
-    if shows_menu "$file"; then echo menu; else echo other; fi
-}
-
 # Starts the launcher $1 from folder $2 with the other arguments, waits for the menu and quits it
 # with Esc.
 play_to_menu_and_quit() {

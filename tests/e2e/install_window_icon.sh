@@ -58,16 +58,14 @@ no_icon_window() {
 xvfb_start
 for mode in "" "--window" "--fullscreen" "--window --scale 2" "--fullscreen --scale auto"; do
     # shellcheck disable=SC2086  # the mode is a list of words
-    (cd "$game" && exec ./tessarin $mode >"$work/out" 2>"$work/err") &
-    pid=$!
-    stop_on_exit "$pid"
+    game_start -- $mode
     wait_for "$wmicon" "$work/window.ppm" --timeout 20 2>"$work/wmicon.err" \
         || fail "mode '$mode': no window with an icon: $(cat "$work/wmicon.err") $(cat "$work/err")"
     diff=$(compare -metric AE "$work/drawn.ppm" "$work/window.ppm" null: 2>&1)
     [ "$diff" = 0 ] || fail "mode '$mode': the window's icon differs from the ship icon ($diff)"
     xdotool search --class "^$wmclass\$" >/dev/null \
         || fail "mode '$mode': no window of class $wmclass: $(xprop -root | grep -i class)"
-    check_net_wm "$(xdotool search --name '^Tessarin$' | head -n 1)" "$mode"
+    check_net_wm "$(titled_window)" "$mode"
     kill "$pid" 2>/dev/null
     wait "$pid" 2>/dev/null
     wait_for no_icon_window --timeout 10 || fail "mode '$mode': its window stayed after the game ended"

@@ -22,23 +22,6 @@ game_setup options_screen.sh "${1-}"
 geometry=512x384+256+192
 scale=1
 
-# The game's picture brought back to 512x384, nearest neighbour: an exact enlargement comes back
-# pixel for pixel.
-grab() {   # grab FILE
-    local big=$work/grab-big.png
-    import -window root -depth 8 -crop "$geometry" +repage "$big" || fail "screenshot failed"
-    convert "$big" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
-}
-
-same_pixels() {   # same_pixels FILE FILE [WxH+X+Y]
-    local region=${3:-512x384+0+0}
-    cmp -s <(convert "$1" -crop "$region" +repage rgb:-) <(convert "$2" -crop "$region" +repage rgb:-)
-}
-
-text_alone() {   # text_alone FILE WxH+X+Y
-    [ "$(white_in "$1" "$2")" -gt 0 ] && [ "$(lit_in "$1" 512x384+0+0)" -eq "$(lit_in "$1" "$2")" ]
-}
-
 screen_state() {
     local f=$work/state.png
     grab "$f"
@@ -53,31 +36,9 @@ screen_state() {
     fi
 }
 
-# The game's window on the current display, by its title.
-titled_window() {
-    xdotool search --name '^Tessarin$' 2>/dev/null | head -n 1
-}
-
 start() {   # start NAME [OPTION...]: the game in the background as $pid, output in $work/NAME.*
-    local name=$1
-    shift
-    (cd "$game" && exec ./tessarin "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
-    note "started tessarin $* (pid $pid)"
-}
-
-# Processor time used by $pid so far, in clock ticks, and the time now.
-cpu_mark() {
-    echo "$(awk '{ print $14 + $15 }' "/proc/$pid/stat") $(date +%s.%N)"
-}
-
-# Share of one core in percent between two marks.
-cpu_share() {   # cpu_share "TICKS TIME" "TICKS TIME"
-    awk -v a="$1" -v b="$2" -v hz="$(getconf CLK_TCK)" 'BEGIN {
-        split(a, x, " "); split(b, y, " ")
-        printf "%.1f", 100 * (y[1] - x[1]) / hz / (y[2] - x[2])
-    }'
+    game_run "$@"
+    note "started tessarin ${*:2} (pid $pid)"
 }
 
 # From the menu into a game: Space, then the game's status line.
@@ -89,10 +50,7 @@ play() {
 
 # Esc ends the game, Esc on the menu quits.
 quit() {   # quit NAME
-    key_hold Escape
-    wait_state menu 10
-    key_hold Escape
-    wait_end 10
+    game_quit 10 10
     [ "$rc" -eq 0 ] || fail "exit status $rc after quitting: $(cat "$work/$1.err")"
 }
 
@@ -100,12 +58,8 @@ quit() {   # quit NAME
 counts() {   # counts NAME -> "STEPS STEPS_FPS FRAMES FRAMES_FPS"
     local out=$work/$1.out
     grep -q 'game "frames" in' "$out" || fail "no timing lines from $1: $(cat "$out")"
-    grep -A1 -m1 'game "frames" in' "$out" | awk '{ print $1, $(NF - 1) }' | paste -sd' '
+    timings "$out"
 }
-
-# Room 0 moves: its fountain's drops fly anywhere below y 60 and two tiles animate below y 64.
-# The status lines and the top strip of the room hold still.
-FRAME_REGIONS=(512x64+0+320 512x56+0+0)
 
 # The plain game on the current display: the reference pictures, its busy loop's share of a core.
 plain_reference() {
@@ -140,7 +94,7 @@ scaled_pictures() {   # scaled_pictures DEPTH
         play
         sleep 0.3
         grab "$work/scaled-game.png"
-        for region in "${FRAME_REGIONS[@]}"; do
+        for region in "${STILL_REGIONS[@]}"; do
             same_pixels "$work/plain-game.png" "$work/scaled-game.png" "$region" \
                 || fail "--window --scale $s at $1 bits: region $region of room 0 is not the plain one enlarged"
         done
@@ -208,7 +162,7 @@ geometry=1024x768+0+0
 wait_state presents 10
 window=$(titled_window)
 [ -n "$window" ] || fail "--scale auto: no window titled Tessarin"
-size=$(xwininfo -id "$window" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+size=$(window_size "$window")
 [ "$size" = 1024x768 ] || fail "--scale auto on 1920x1080: a $size window, expected 1024x768"
 same_pixels "$work/plain-presents.png" "$work/presents.png" \
     || fail "--scale auto: the Presents screen is not the plain one enlarged"
@@ -218,8 +172,7 @@ proc_stop "$pid"
 start full --fullscreen --scale auto --nosound
 geometry=1024x768+448+156
 wait_state presents 10
-import -window root -depth 8 "$work/full-root.png" || fail "screenshot failed"
-[ "$(lit_in "$work/full-root.png" 1920x1080+0+0)" -eq "$(lit_in "$work/full-root.png" "$geometry")" ] \
+lit_only_in "$geometry" \
     || fail "--fullscreen --scale auto: something is drawn outside the centred picture"
 same_pixels "$work/plain-presents.png" "$work/presents.png" \
     || fail "--fullscreen --scale auto: the centred picture is not the plain one enlarged"

@@ -12,14 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup pad.sh "${1-}"
-replay=$game/../tools/replay/tessarin_replay
-[ -x "$replay" ] || fail "no headless replay tool at $replay"
-
-screen_state() {
-    local f=$work/state.png
-    shot "$f"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
+game_tools replay
 
 pad() {   # pad COMMAND...: one line to the game's pad script
     echo "$*" >&5 || fail "cannot write to the pad script"
@@ -104,10 +97,7 @@ xdotool mousemove 512 384
 key_hold space
 wait_state game 10
 key_hold Right 0.5
-key_hold Escape 0.3
-wait_state menu 10
-key_hold Escape 0.3
-wait_end 10
+game_quit 10 10 0.3
 [ "$rc" = 0 ] || fail "the keyboard run ended with status $rc: $(cat "$work/err")"
 grep -qE '^[0-9]+ R$' "$work/keys.demo" || fail "the keyboard did not fly: $(cat "$work/keys.demo")"
 echo "pad: ok"

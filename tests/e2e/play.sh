@@ -27,16 +27,6 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME" "$work/caller"
 
-titled_window() {
-    xdotool search --name '^Tessarin$' 2>/dev/null | head -n 1
-}
-window_named() {
-    [ -n "$(titled_window)" ]
-}
-window_size() {
-    xwininfo -id "$(titled_window)" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
-
 play() {   # play NAME [OPTION...]: bash run.sh play OPTION... from the caller folder, as $pid
     local name=$1
     shift
@@ -73,9 +63,7 @@ note "run.sh play OPTION...: the options are the game's"
 play plain --
 plain_size=$(window_size)
 close plain
-(cd "$game" && exec ./tessarin >"$work/direct.out" 2>"$work/direct.err") &
-pid=$!
-stop_on_exit "$pid"
+game_run direct
 wait_for window_named --timeout 10 || fail "the plain game: no window"
 sleep 1
 direct_size=$(window_size)

@@ -10,14 +10,6 @@ here=$(cd "$(dirname "$0")" && pwd)
 
 game_setup program.sh "${1-}"
 
-# One text line alone on a black screen: white in its cells, nothing lit anywhere else.
-text_alone() {   # text_alone FILE WxH+X+Y
-    local total cells
-    total=$(lit_in "$1" 512x384+0+0)
-    cells=$(lit_in "$1" "$2")
-    [ "$(white_in "$1" "$2")" -gt 0 ] && [ "$total" -eq "$cells" ]
-}
-
 # What the screen shows. The credit screens have a role line at y 160 and a name line at y 180.
 screen_state() {
     local f=$work/state.png

@@ -36,18 +36,8 @@ again=$(cd "$game" && DISPLAY= ./tessarin --config "$printed" --print-settings) 
 [ "$again" = "$(cat "$printed")" ] || fail "the printed settings read back to other settings"
 note "--config and --print-settings without a display"
 
-screen_state() {
-    local f=$work/state.png
-    shot "$f"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
-
 start() {   # start NAME [OPTION...]: the game on the current server as $pid
-    local name=$1
-    shift
-    (cd "$game" && exec ./tessarin --nosound "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
+    game_run "$1" --nosound "${@:2}"
 }
 
 : >"$work/empty.conf"
@@ -135,16 +125,11 @@ key_hold d 0.5
 sleep 0.3
 key_hold Control_L 0.3
 sleep 0.3
-key_hold Escape
-wait_state menu 10
-key_hold Escape
-wait_end 10
+game_quit 10 10
 [ "$rc" = 0 ] || fail "the rebound game ended with status $rc: $(cat "$work/err")"
-# The controls held, run after run, repeats merged and then the empty runs dropped (so that two
-# holds apart stay two): a first F from the Left Control that started the game, then D's R, Left
+# The controls held: a first F from the Left Control that started the game, then D's R, Left
 # Control's F and the quit.
-held=$(awk '/^game /{ on = 1; next } /^end/{ on = 0 } on { print $2 }' "$work/rebound.demo" \
-    | uniq | grep -vx -- - | paste -sd' ')
+held=$(held_controls "$work/rebound.demo")
 note "controls recorded: $held"
 [[ "$held" =~ ^(F )?R\ F\ Q$ ]] || fail "recorded '$held', expected R, F and Q (Space and Right doing nothing)"
 

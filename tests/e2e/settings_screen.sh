@@ -16,28 +16,10 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup settings_screen.sh "${1-}"
-replay=$game/../tools/replay/tessarin_replay
-[ -x "$replay" ] || fail "no headless replay tool at $replay"
+game_tools replay
 
-# The game's picture, brought back to 512x384 from the window's corner at its scale.
+# Where the game's picture stands: the window's corner, at its scale.
 geometry=1024x768+0+0
-grab() {   # grab FILE
-    local big=$work/grab-big.png
-    import -window root -depth 8 -crop "$geometry" +repage "$big" || fail "screenshot failed"
-    convert "$big" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
-}
-same_pixels() {   # same_pixels FILE FILE [WxH+X+Y]
-    local region=${3:-512x384+0+0}
-    cmp -s <(convert "$1" -crop "$region" +repage rgb:-) <(convert "$2" -crop "$region" +repage rgb:-)
-}
-# The PNG widens the 16-bit colours as getr/getg/getb do, the window as its blitter does: one
-# level apart at most.
-near_pixels() {   # near_pixels FILE FILE
-    local most
-    most=$(convert "$1" "$2" -compose difference -composite -format '%[fx:int(maxima * 255 + 0.5)]' info:) \
-        || return 1
-    [ "$most" -le 1 ]
-}
 shows_settings() {   # the title "Settings" at the top
     [ "$(white_in "$1" 64x8+224+12)" -gt 0 ]
 }
@@ -50,27 +32,11 @@ screen_state() {
     elif shows_game "$f"; then echo game
     else echo other; fi
 }
-window_size() {
-    xwininfo -id "$(xdotool search --name '^Tessarin$' | head -n 1)" \
-        | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
 
 start() {   # start NAME [OPTION...]: the game as $pid, output in $work/NAME.out and .err
-    local name=$1
-    shift
-    (cd "$game" && exec ./tessarin --desktop --nosound "$@" >"$work/$name.out" 2>"$work/$name.err") &
-    pid=$!
-    stop_on_exit "$pid"
-    wait_for eval '[ -n "$(xdotool search --name "^Tessarin\$" 2>/dev/null)" ]' --timeout 10 \
-        || fail "$name: no window"
-    xdotool mousemove 100 100   # the keyboard follows the pointer
-    # A press before the game reads the keyboard is lost; the next one skips the title.
-    local started=$SECONDS
-    until [ "$(screen_state)" = menu ]; do
-        [ $SECONDS -lt $((started + 8)) ] || fail "$name: Space did not skip the title"
-        key_hold space
-        sleep 0.3
-    done
+    game_run "$1" --desktop --nosound "${@:2}"
+    game_window "$1"
+    to_menu 8 "$1: Space did not skip the title"
 }
 press() {   # press KEY [TIMES]: one held press each, taken apart by the screen
     local i
@@ -111,9 +77,7 @@ press s
 wait_state settings 5
 press Down    # the scale
 grab "$work/auto.png"
-key_hold F12
-wait_for grep -q '^picture: ' "$work/trip.out" --timeout 5 || fail "F12 on the settings screen named no picture"
-picture=$(sed -n 's/^picture: //p' "$work/trip.out")
+f12_picture "$work/trip.out" "F12 on the settings screen named no picture"
 near_pixels "$picture" "$work/auto.png" || fail "F12: the PNG is not the settings screen the window shows"
 [ "$(window_size)" = 1024x768 ] || fail "--desktop on 1280x1024: a $(window_size) window"
 press Right   # auto to 1x
@@ -186,10 +150,9 @@ wait_state menu 10
 press Escape
 ended rebound
 grep -qx 'key.right = D' "$config" || fail "the rebound key is not in the file: $(cat "$config")"
-# The controls held, run after run, repeats merged and the empty runs dropped: the fire that
-# began the game, then D's R alone (Right did nothing) and the quit.
-held=$(awk '/^game /{ on = 1; next } /^end/{ on = 0 } on { print $2 }' "$demo" \
-    | uniq | grep -vx -- - | paste -sd' ')
+# The controls held: the fire that began the game, then D's R alone (Right did nothing) and the
+# quit.
+held=$(held_controls "$demo")
 note "controls recorded: $held"
 [[ "$held" =~ ^(F )?R\ Q$ ]] || fail "recorded '$held', expected R and Q (Right doing nothing)"
 recorded=$(grep '^demo: ' "$work/rebound.out")
@@ -197,10 +160,7 @@ headless=$(cd "$work" && "$replay" "$demo" | grep '^demo: ') || fail "tessarin_r
 [ -n "$recorded" ] && [ "$headless" = "$recorded" ] \
     || fail "the recording replays to '$headless', the game ended in '$recorded'"
 # And in the window with the rebound file in force: a playback reads controls, not keys.
-(cd "$game" && exec ./tessarin --desktop --nosound --playdemo "$demo" >"$work/played.out" \
-    2>"$work/played.err") &
-pid=$!
-stop_on_exit "$pid"
+game_run played --desktop --nosound --playdemo "$demo"
 ended played
 played=$(grep '^demo: ' "$work/played.out")
 [ "$played" = "$recorded" ] || fail "--desktop --playdemo ended in '$played', the recording in '$recorded'"

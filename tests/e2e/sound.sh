@@ -46,18 +46,6 @@ raw_size() {   # whole frames only
     echo $((n / 4 * 4))
 }
 
-screen_state() {
-    local f=$work/state.png
-    shot "$f"
-    if shows_menu "$f"; then
-        echo menu
-    elif shows_game "$f"; then
-        echo game
-    else
-        echo other
-    fi
-}
-
 # A copy of the game with the shot as its only sound, so what is heard after pressing fire is the
 # shot and not the Rocket that held fire also launches (whose missing sample must stay silent).
 copy=$work/game
@@ -96,10 +84,7 @@ note "after the shot: $loud loud values in $(( (after - quiet_end) / 4 )) frames
 # The shot sound lasts tens of milliseconds: well over a thousand loud values.
 [ "$loud" -ge 1000 ] || fail "the shot was not heard ($loud loud values after pressing fire)"
 
-key_hold Escape
-wait_state menu 10
-key_hold Escape
-wait_end 10
+game_quit 10 10
 [ $rc -eq 0 ] || fail "exit status $rc with sound running, expected 0: $(cat "$work/err")"
 
 # --- The volume setting. The three playbacks run side by side, each mixing into its own file.

@@ -71,10 +71,6 @@ screen_state() {
     fi
 }
 
-now() {
-    date +%s.%N
-}
-
 note "playing"
 game_start
 

@@ -12,8 +12,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 . "$here/lib_xvfb.sh"
 
 game_setup wm.sh "${1-}"
-wmclose=$game/../tools/wmclose/tessarin_wmclose
-[ -x "$wmclose" ] || fail "no close-button tool at $wmclose"
+game_tools wmclose
 for tool in openbox wmctrl xterm xwininfo; do
     command -v $tool >/dev/null || fail "$tool is not installed (Debian packages openbox wmctrl xterm x11-utils)"
 done
@@ -21,19 +20,11 @@ export HOME=$work/home
 unset XDG_CONFIG_HOME
 mkdir -p "$HOME"
 
-named() {   # named NAME: prints the first window of that title; false while there is none
-    local found
-    found=$(xdotool search --name "^$1\$" 2>/dev/null | head -n 1)
-    [ -n "$found" ] && echo "$found"
-}
 corner() {   # corner WINDOW: "X Y" of its top-left corner on the screen
     xwininfo -id "$1" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 } END { print x, y }'
 }
-size() {   # size WINDOW: "WxH"
-    xwininfo -id "$1" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }'
-}
 sized() {   # sized WINDOW WxH: true while the window has that size
-    [ "$(size "$1")" = "$2" ]
+    [ "$(window_size "$1")" = "$2" ]
 }
 active() {   # active WINDOW: true while it has the focus
     [ "$(xdotool getactivewindow 2>/dev/null)" = "$1" ]
@@ -45,28 +36,7 @@ library_full() {   # library_full WINDOW: true while the library's own full scre
     xwininfo -id "$1" | grep -q 'Map State: IsUnMapped' &&
         xwininfo -root -tree | grep -q '"Tessarin": ()  1280x1024+0+0'
 }
-grab() {   # grab FILE GEOMETRY: a part of the screen, brought back to 512x384
-    import -window root -depth 8 -crop "$2" +repage "$work/grab.png" || fail "screenshot failed"
-    convert "$work/grab.png" -sample 512x384\! "$1" || fail "could not shrink the screenshot"
-}
 geometry=512x384+0+0
-screen_state() {
-    local f=$work/state.png
-    grab "$f" "$geometry"
-    if shows_menu "$f"; then echo menu; elif shows_game "$f"; then echo game; else echo other; fi
-}
-moving() {   # moving GEOMETRY: true when two pictures of it half a second apart differ
-    import -window root -depth 8 -crop "$1" +repage "$work/m1.png"
-    sleep 0.5
-    import -window root -depth 8 -crop "$1" +repage "$work/m2.png"
-    ! cmp -s <(convert "$work/m1.png" rgb:-) <(convert "$work/m2.png" rgb:-)
-}
-switch_key() {   # switch_key KEY...: held together, let go in the opposite order
-    local k up=()
-    for k in "$@"; do xdotool keydown "$k"; up=("$k" "${up[@]}"); done
-    sleep 0.1
-    for k in "${up[@]}"; do xdotool keyup "$k"; done
-}
 # The picture's place on a full screen of 1280x1024: 2x, centred.
 FULL_PICTURE=1024x768+128+128
 
@@ -77,8 +47,8 @@ wait_for wmctrl -m --timeout 10 >/dev/null 2>&1 || fail "Openbox did not start: 
 
 # --- The library's full screen and back: the window stands where it stood.
 game_start -- --window --nosound --nopad
-wait_for named Tessarin --timeout 10 >/dev/null || fail "no window"
-window=$(named Tessarin)
+wait_for window_named --timeout 10 || fail "no window"
+window=$(titled_window)
 # Away from where Openbox places a new window, which is where it would come back by itself.
 placed=$(corner "$window")
 moved() {
@@ -106,33 +76,27 @@ wait_end 10
 # --- --desktop: the window manager's full screen, Alt+Tab to an xterm and back.
 xterm -geometry 40x10+0+0 -title other &
 stop_on_exit $!
-wait_for named other --timeout 10 >/dev/null || fail "no xterm"
-other=$(named other)
+wait_for window_named other --timeout 10 || fail "no xterm"
+other=$(titled_window other)
 game_start -- --desktop --nosound --nopad
-wait_for named Tessarin --timeout 10 >/dev/null || fail "--desktop: no window"
-window=$(named Tessarin)
+wait_for window_named --timeout 10 || fail "--desktop: no window"
+window=$(titled_window)
 xdotool windowfocus "$window"
 geometry=$(xwininfo -id "$window" | awk '/Absolute upper-left X/ { x = $4 } /Absolute upper-left Y/ { y = $4 }
     /Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h "+" x "+" y }')
 before=$(corner "$window")
-end=$((SECONDS + 10))
-until [ "$(screen_state)" = menu ]; do
-    [ $SECONDS -lt $end ] || fail "--desktop: Space did not skip the title"
-    key_hold space
-    sleep 0.3
-done
+to_menu 10 "--desktop: Space did not skip the title"
 key_hold space
 wait_state game 5
 switch_key alt Return
 wait_for managed_full "$window" --timeout 5 \
-    || fail "--desktop Alt+Enter: the window is $(size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
+    || fail "--desktop Alt+Enter: the window is $(window_size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
 geometry=$FULL_PICTURE
 wait_state game 5
 # Followed, the window opens anew, and its state is asked for again: it must hold.
 sleep 0.5
 managed_full "$window" || fail "--desktop Alt+Enter: the full screen did not hold"
-import -window root -depth 8 "$work/full.png"
-[ "$(lit_in "$work/full.png" 1280x1024+0+0)" -eq "$(lit_in "$work/full.png" "$FULL_PICTURE")" ] \
+lit_only_in "$FULL_PICTURE" \
     || fail "--desktop Alt+Enter: something is drawn outside the centred picture"
 moving "$FULL_PICTURE" || fail "--desktop full screen: the game does not move"
 note "--desktop Alt+Enter: the window manager's full screen, the picture centred"
@@ -153,23 +117,21 @@ note "Alt+Tab: the xterm shown, the game paused; back: the game goes on"
 
 switch_key alt Return
 before_size=1024x768
-wait_for sized "$window" "$before_size" --timeout 5 || fail "--desktop back: the window is $(size "$window")"
+wait_for sized "$window" "$before_size" --timeout 5 || fail "--desktop back: the window is $(window_size "$window")"
 sleep 0.5
 [ "$(corner "$window")" = "$before" ] || fail "--desktop back: the window is at $(corner "$window"), it stood at $before"
 
 # --- A full screen asked of the window manager: followed, centred.
 wmctrl -i -r "$window" -b add,fullscreen
-wait_for sized "$window" 1280x1024 --timeout 5 || fail "wmctrl full screen: the window is $(size "$window")"
+wait_for sized "$window" 1280x1024 --timeout 5 || fail "wmctrl full screen: the window is $(window_size "$window")"
 geometry=$FULL_PICTURE
 wait_state game 5
-import -window root -depth 8 "$work/wmfull.png"
-[ "$(lit_in "$work/wmfull.png" 1280x1024+0+0)" -eq "$(lit_in "$work/wmfull.png" "$FULL_PICTURE")" ] \
-    || fail "wmctrl full screen: the picture is not centred"
+lit_only_in "$FULL_PICTURE" || fail "wmctrl full screen: the picture is not centred"
 note "a full screen asked with wmctrl: the picture centred"
 wmctrl -i -r "$window" -b remove,fullscreen
 geometry=${before_size}+${before// /+}
 wait_for sized "$window" "$before_size" --timeout 5 \
-    || fail "wmctrl full screen left: the window is $(size "$window"), expected $before_size"
+    || fail "wmctrl full screen left: the window is $(window_size "$window"), expected $before_size"
 sleep 0.5
 [ "$(corner "$window")" = "$before" ] || fail "wmctrl full screen left: the window is at $(corner "$window"), it stood at $before"
 wait_state game 5
@@ -181,11 +143,11 @@ wait_end 10
 
 # --- --desktop --fullscreen starts in the window manager's full screen, not the library's.
 game_start -- --desktop --fullscreen --nosound --nopad
-wait_for named Tessarin --timeout 10 >/dev/null || fail "--desktop --fullscreen: no window"
-window=$(named Tessarin)
+wait_for window_named --timeout 10 || fail "--desktop --fullscreen: no window"
+window=$(titled_window)
 # Followed, the window opens anew, and its state is asked for again: it must hold.
 wait_for managed_full "$window" --timeout 5 \
-    || fail "--desktop --fullscreen: the window is $(size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
+    || fail "--desktop --fullscreen: the window is $(window_size "$window"), $(xprop -id "$window" _NET_WM_STATE)"
 sleep 1
 managed_full "$window" || fail "--desktop --fullscreen: the full screen did not hold"
 ! library_full "$window" || fail "--desktop --fullscreen: the library's full screen is up too"
