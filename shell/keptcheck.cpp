@@ -226,8 +226,9 @@ static const char *PickupsCheck(const KeptTables &kept, Held *held)
     Pickup table[PICKUP_COUNT];
     KeptGet(kept, pickups, &table);
     int live = 0;
+    // Every slot is looked at, on or off: a room's first pick-up turns them all on.
     for (const Pickup &p : table) {
-        if (p.x <= 0 || !active)
+        if (p.x <= 0)
             continue;
         live++;
         if (!Position(p.x, p.y) || !HandleHeld(held, p.sprite))

@@ -252,6 +252,15 @@ TEST_F(ContinueTest, DamagedFilesAreRefusedWithOneLine)
          "damaged: the weapon selected is none the ship has"},
         {"a wave on no path", field(&wavePath, 0, 45), "damaged: the wave is out of range"},
         {"a wave drawing from no cells", field(&waveEndCell, 0, 4), "damaged: the wave is out of range"},
+        // The room's first pick-up turns on every slot, this one with it.
+        {"a pick-up in place while pick-ups are off",
+         Resealed(good,
+                  [](auto &b) {
+                      const size_t at = KeptAt(b, pickups) + 3 * sizeof(Pickup);
+                      Put32(b, at + offsetof(Pickup, x), 100);
+                      Put32(b, at + offsetof(Pickup, sprite), 0);
+                  }),
+         "damaged: a pick-up is out of range"},
         {"a count below its table", field(&pickupCount, 0, 0xFFFFFFFFu),
          "damaged: the pick-ups' count disagrees with them"},
         {"a sprite in use that nothing holds",
