@@ -437,12 +437,13 @@ static const char *ExplosionsCheck(const KeptTables &kept, Held *held)
 
 // ---- the sprites, last ----
 
+// Where a sprite stands counts only while it is placed (drawn): a freed one keeps the last.
 static bool SpriteFits(const Sprite &s, bool held)
 {
     if (!In(s.type, -1, SPRITE_TYPE_COUNT - 1) || !In(s.width, -1, SPRITE_SIDE_MAX) ||
-        !In(s.height, -1, SPRITE_SIDE_MAX) || !Reached(s.x, s.y) || !Reached(s.drawnX, s.drawnY) ||
-        !In(s.sheetX, 0, POSITION_MAX) || !In(s.sheetY, 0, POSITION_MAX) ||
-        !In(s.frame, -COUNTER_MAX, COUNTER_MAX) || !Flag(s.moved))
+        !In(s.height, -1, SPRITE_SIDE_MAX) || (s.x != -1 && !Reached(s.x, s.y)) ||
+        (s.drawnX != -1 && !Reached(s.drawnX, s.drawnY)) || !In(s.sheetX, 0, POSITION_MAX) ||
+        !In(s.sheetY, 0, POSITION_MAX) || !In(s.frame, -COUNTER_MAX, COUNTER_MAX) || !Flag(s.moved))
         return false;
     return s.type == -1 || held;
 }
