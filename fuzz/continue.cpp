@@ -83,23 +83,6 @@ static void Step(unsigned char byte)
     SpriteDrawAll();
 }
 
-static uint32_t Crc32(const unsigned char *bytes, size_t size)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; i++) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; bit++)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
-static void Put32(unsigned char *at, uint32_t value)
-{
-    for (int i = 0; i < 4; i++)
-        at[i] = static_cast<unsigned char>(value >> (8 * i));
-}
-
 // The weapons out in every game kept, made as the game makes them: the direction each is given.
 struct WeaponOut {
     int kind;
@@ -242,7 +225,7 @@ static void EditsApply(const uint8_t *edits, size_t size, unsigned char *bytes, 
     const int count = PartsFind(bytes, parts);
     for (size_t e = 0; e + EDIT_SIZE <= size; e += EDIT_SIZE)
         EditApply(edits + e, parts, count, bytes, length);
-    Put32(bytes + 16, Crc32(bytes + HEADER, length - HEADER));
+    ContinueSeal(bytes, length);
 }
 
 static void RefusalCheck(const char *error, uint64_t before)

@@ -168,8 +168,15 @@ size_t ContinueTake(unsigned char *out)
     Put(&h, CONTINUE_MAGIC, sizeof CONTINUE_MAGIC);
     Put32(&h, CONTINUE_VERSION);
     Put32(&h, static_cast<uint32_t>(length));
-    Put32(&h, Crc32(out + HEADER_SIZE, length));
+    ContinueSeal(out, HEADER_SIZE + length);
     return HEADER_SIZE + length;
+}
+
+void ContinueSeal(unsigned char *bytes, size_t size)
+{
+    const uint32_t check = Crc32(bytes + HEADER_SIZE, size - HEADER_SIZE);
+    for (int i = 0; i < 4; i++)
+        bytes[16 + i] = static_cast<unsigned char>(check >> (8 * i));
 }
 
 // ---- checking and putting back ----

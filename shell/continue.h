@@ -31,6 +31,9 @@ extern int continueRoom;
 // The game now as kept bytes in `out` (CONTINUE_SIZE_MAX bytes); returns their count, 0 when the
 // tables do not fit (never with the built-in sizes).
 size_t ContinueTake(unsigned char *out);
+// Writes the check of kept bytes whose body was changed after they were taken, so that only the
+// checks of what the tables hold can refuse them (the tests' and the fuzzer's edits).
+void ContinueSeal(unsigned char *bytes, size_t size);
 // Checks kept bytes: 0 with the room in `room`, or -1 with one line in `error` saying why they
 // cannot be continued from (damaged, cut short, another version, another program's).
 int ContinueCheck(const unsigned char *bytes, size_t size, int *room, char *error,

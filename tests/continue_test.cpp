@@ -45,17 +45,6 @@ void Write(const fs::path &path, const std::vector<unsigned char> &bytes)
                                                 static_cast<std::streamsize>(bytes.size()));
 }
 
-uint32_t Crc32(const unsigned char *bytes, size_t size)
-{
-    uint32_t crc = 0xFFFFFFFFu;
-    for (size_t i = 0; i < size; i++) {
-        crc ^= bytes[i];
-        for (int bit = 0; bit < 8; bit++)
-            crc = crc & 1 ? (crc >> 1) ^ 0xEDB88320u : crc >> 1;
-    }
-    return ~crc;
-}
-
 void Put32(std::vector<unsigned char> &bytes, size_t at, uint32_t value)
 {
     for (int i = 0; i < 4; i++)
@@ -92,7 +81,7 @@ std::vector<unsigned char> Resealed(std::vector<unsigned char> bytes,
                                     const std::function<void(std::vector<unsigned char> &)> &change)
 {
     change(bytes);
-    Put32(bytes, 16, Crc32(bytes.data() + 20, bytes.size() - 20));
+    ContinueSeal(bytes.data(), bytes.size());
     return bytes;
 }
 
